@@ -1,0 +1,125 @@
+#include "platform/controls/unit_control.h"
+
+#include <gdiplus.h>
+
+#include <utility>
+
+#include "platform/controls/drawing.h"
+#include "platform/unit_event.h"
+
+namespace {
+
+constexpr char kClassName[] = "VarneloUnit";
+
+ATOM RegisterUnitClass(WNDPROC proc) {
+  static ATOM atom = 0;
+  if (atom == 0) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    atom = RegisterClassExA(&wc);
+  }
+  return atom;
+}
+
+}  // namespace
+
+UnitControl::UnitControl(std::uint32_t window, const UnitTemplate& unit) : window_(window), unit_(unit) {}
+
+UnitControl::~UnitControl() {
+  if (hwnd_ && IsWindow(hwnd_)) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+bool UnitControl::Create(HWND parent) {
+  RegisterUnitClass(&UnitControl::WindowProc);
+  hwnd_ = CreateWindowExA(0, kClassName, "", Style(), unit_.left, unit_.top, unit_.width, unit_.height, parent,
+                          nullptr, GetModuleHandleA(nullptr), this);
+  return hwnd_ != nullptr;
+}
+
+PropertyValue UnitControl::Read(int) const { return std::int32_t{0}; }
+
+void UnitControl::Write(int, const PropertyValue&) {}
+
+void UnitControl::Paint(Gdiplus::Graphics&, int, int) {}
+
+bool UnitControl::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+bool UnitControl::Raise(int event, std::vector<std::intptr_t> args) {
+  UnitEvent e;
+  e.window = window_;
+  e.unit = unit_.unit;
+  e.event = event;
+  e.args = std::move(args);
+  return RaiseUnitEvent(e);
+}
+
+void UnitControl::Redraw() {
+  if (!hwnd_) return;
+  InvalidateRect(hwnd_, nullptr, FALSE);
+  UpdateWindow(hwnd_);
+}
+
+bool UnitControl::PointerInside(LPARAM lParam) const {
+  POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  RECT r;
+  GetClientRect(hwnd_, &r);
+  return PtInRect(&r, p) != FALSE;
+}
+
+void UnitControl::PaintBuffered(HDC dc) {
+  RECT r;
+  GetClientRect(hwnd_, &r);
+  const int w = r.right, h = r.bottom;
+  if (w <= 0 || h <= 0) return;
+  HDC mem = CreateCompatibleDC(dc);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  {
+    Gdiplus::Graphics g(mem);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+    g.Clear(Gdiplus::Color(255, 255, 255, 255));
+    Paint(g, w, h);
+  }
+  BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+}
+
+LRESULT CALLBACK UnitControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<UnitControl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      if (EnsureGdiplus()) self->PaintBuffered(dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      self->hwnd_ = nullptr;
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      break;
+    default: {
+      LRESULT result = 0;
+      if (self->OnMessage(message, wParam, lParam, result)) return result;
+    }
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds both targets and runs every test of the x86_64 build under
+# wine64 (and Xvfb), in a Wine prefix of its own under build/x86_64/test-env.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh"
+
+. "$root/scripts/wine_env.sh"
+env_dir="$root/build/x86_64/test-env"
+export VARNELO_TEST_ENV="$env_dir"
+VARNELO_XVFB=1 xvfb_start
+wine_env_prepare "$env_dir"
+wine_env_start
+trap 'wine_env_stop; xvfb_stop' EXIT
+
+cd "$root/build/x86_64"
+status=0
+ctest --output-on-failure --timeout 600 "$@" 2>&1 | tee "$root/build/x86_64/ctest.log" || status=$?
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+exit $status

@@ -1,0 +1,71 @@
+# Sourced: the Wine test environment. Every run has its own WINEPREFIX and HOME under the
+# build folder, a code page of 936, CJK font replacements, and a warm wineserver.
+#   wine_env_prepare <dir>   boot (once) a prefix in <dir>/prefix with HOME <dir>/home
+#   wine_env_start           start a persistent wineserver for the prefix
+#   wine_env_stop            stop it
+#   xvfb_start / xvfb_stop   a private X display when DISPLAY is unset or VARNELO_XVFB=1
+
+VARNELO_WINE64=${VARNELO_WINE64:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
+VARNELO_WINESERVER=${VARNELO_WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
+export VARNELO_WINE64 VARNELO_WINESERVER
+
+wine_env_exports() {  # $1 dir
+  export WINEPREFIX="$1/prefix"
+  export HOME="$1/home"
+  export LANG=zh_CN.UTF-8
+  export WINEDEBUG=-all
+  export WINEARCH=win64
+  export XDG_RUNTIME_DIR="$1/run"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+wine_env_prepare() {  # $1 dir
+  local dir=$1
+  wine_env_exports "$dir"
+  if [ ! -f "$WINEPREFIX/.varnelo-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$VARNELO_WINE64" wineboot -i </dev/null >/dev/null 2>&1
+    "$VARNELO_WINESERVER" -w </dev/null >/dev/null 2>&1
+    local reg="$dir/fonts.reg"
+    {
+      printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+      printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+      for face in 宋体 微软雅黑 @微软雅黑 SimSun "Microsoft YaHei"; do
+        case "$face" in @*) target="@WenQuanYi Micro Hei" ;; *) target="WenQuanYi Micro Hei" ;; esac
+        printf '"%s"="%s"\r\n' "$face" "$target"
+      done
+    } | iconv -f UTF-8 -t UTF-16 > "$reg"
+    "$VARNELO_WINE64" regedit /S "$reg" </dev/null >/dev/null 2>&1
+    "$VARNELO_WINESERVER" -w </dev/null >/dev/null 2>&1
+    touch "$WINEPREFIX/.varnelo-ready"
+  fi
+}
+
+wine_env_start() {
+  "$VARNELO_WINESERVER" -p </dev/null >/dev/null 2>&1
+  # A first process brings up the prefix's services with our pipes closed.
+  "$VARNELO_WINE64" cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+wine_env_stop() {
+  "$VARNELO_WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+}
+
+xvfb_start() {
+  if [ -n "${DISPLAY:-}" ] && [ "${VARNELO_XVFB:-0}" != 1 ]; then return 0; fi
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    VARNELO_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  done
+  echo "xvfb_start: no display" >&2
+  return 1
+}
+
+xvfb_stop() {
+  if [ -n "${VARNELO_XVFB_PID:-}" ]; then kill "$VARNELO_XVFB_PID" 2>/dev/null || true; wait "$VARNELO_XVFB_PID" 2>/dev/null || true; fi
+}

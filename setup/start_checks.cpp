@@ -1,0 +1,4 @@
+#include "setup/start_checks.h"
+
+void SetupWindowCreated() {}
+std::int32_t IsUserAdmin() { return 1; }

@@ -1,0 +1,97 @@
+// Support for the tests: scratch folders in the test prefix, files, processes, the setup
+// window in this process, and answering message boxes the way a person would.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace test {
+
+// A fresh, empty folder under C:\varnelo-tests, removed with its content at the end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& hint = "case");
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const Text& path() const { return path_; }
+  Text operator/(const Text& name) const { return path_ + "\\" + name; }
+
+ private:
+  Text path_;
+};
+
+void RemoveTree(const Text& path);
+bool WriteFile(const Text& path, const std::string& bytes);
+// The whole file, or nullopt-like empty with ok=false when it cannot be read.
+std::string ReadFile(const Text& path, bool* ok = nullptr);
+bool Exists(const Text& path);
+
+// The folder that holds this test executable (and the fixtures built beside it).
+Text TestBinaryDir();
+
+// Starts a program; returns its process handle and id (caller closes the handle).
+struct Child {
+  HANDLE process = nullptr;
+  DWORD id = 0;
+};
+Child StartProcess(const Text& commandLine, const Text& currentDirectory = {});
+// Waits for a process and returns its exit code; STILL_ACTIVE on timeout.
+DWORD WaitExitCode(HANDLE process, DWORD timeoutMs = 60000);
+// Runs a command line to its end and returns its exit code.
+DWORD RunAndWait(const Text& commandLine, DWORD timeoutMs = 60000);
+
+// Waits for a top-level window of the given title (ANSI), in any process; nullptr on timeout.
+HWND WaitForWindow(const Text& title, DWORD timeoutMs = 20000, DWORD processId = 0);
+// The text of a window's static (message) control, for message boxes.
+Text MessageBoxText(HWND box);
+
+// Answers the next message boxes titled `title` from another thread, one action each:
+// an IDOK/IDCANCEL/... button id to press, or kEscape / kCloseButton. Records each box's
+// message text in `seen`.
+class MessageBoxAnswerer {
+ public:
+  static constexpr int kEscape = -1;
+  static constexpr int kCloseButton = -2;
+  MessageBoxAnswerer(Text title, std::vector<int> actions, DWORD processId = GetCurrentProcessId());
+  ~MessageBoxAnswerer();
+  std::vector<Text> Seen();
+
+ private:
+  Text title_;
+  std::vector<int> actions_;
+  DWORD processId_;
+  std::atomic<bool> stop_{false};
+  CRITICAL_SECTION lock_;
+  std::vector<Text> seen_;
+  std::thread thread_;
+};
+
+// Presses a control the way a mouse click does: left button down, then up, in its middle.
+void Click(HWND control);
+// Left button down only (labels raise their event on the press).
+void Press(HWND control);
+void Release(HWND control);
+
+// The setup window built from its template in this process, with the program's handlers.
+// Ends (destroys the window, releases the run-time) when it goes out of scope.
+class SetupWindow {
+ public:
+  SetupWindow();
+  ~SetupWindow();
+  HWND window() const;
+  HWND unit(std::uint32_t unit) const;
+  void Click(std::uint32_t unit) const;
+  // Handles queued messages for a while (posted closes, repaints).
+  void Pump(DWORD ms = 50) const;
+  bool Alive() const;
+};
+
+}  // namespace test
