@@ -4,18 +4,20 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+[ "${VARNELO_SKIP_BUILD:-0}" = 1 ] || "$root/scripts/build.sh"
 
 . "$root/scripts/wine_env.sh"
-env_dir="$root/build/x86_64/test-env"
+build=${VARNELO_BUILD_DIR:-$root/build}
+env_dir="$build/x86_64/test-env"
 export VARNELO_TEST_ENV="$env_dir"
 VARNELO_XVFB=1 xvfb_start
 wine_env_prepare "$env_dir"
 wine_env_start
 trap 'wine_env_stop; xvfb_stop' EXIT
 
-cd "$root/build/x86_64"
-status=0
-ctest --output-on-failure --timeout 600 "$@" 2>&1 | tee "$root/build/x86_64/ctest.log" || status=$?
-[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-exit $status
+cd "$build/x86_64"
+set +e
+ctest --output-on-failure --timeout 600 "$@" 2>&1 | tee "$build/x86_64/ctest.log"
+status=${PIPESTATUS[0]}
+set -e
+exit "$status"
