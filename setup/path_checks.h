@@ -1,0 +1,13 @@
+// The checks that guard renaming the user's database file.
+#pragma once
+
+#include <optional>
+
+#include "platform/text.h"
+
+bool RenameChecked(const Text& oldName, const Text& newName);
+// flag: true when left out; given as false, the file name must have an extension.
+bool IsValidFilePath(const Text& path, std::optional<bool> flag = std::nullopt);
+Text PathFileName(const Text& path, bool keepExtension);
+Text PathExtension(const Text& path);
+bool HasIllegalNameChar(const Text& name);

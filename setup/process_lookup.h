@@ -1,0 +1,15 @@
+// Finding a running process by its executable-file name, and ending it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/text.h"
+
+// caseSensitive false (also when left out) lower-cases the caller's exeName.
+bool IsProcessRunning(Text& exeName, std::optional<bool> caseSensitive = std::nullopt);
+// 0 when no process has that name; exeName is never changed.
+std::uint32_t FindProcessId(const Text& exeName, std::optional<bool> caseSensitive = std::nullopt);
+// Left out: the program's own process. A given id is used unchanged, 0 included.
+bool EndProcessById(std::optional<std::uint32_t> processId = std::nullopt);
+std::uint32_t CurrentProcessId();
