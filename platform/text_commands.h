@@ -4,9 +4,16 @@
 // its second byte, and neither of its bytes changes case.
 #pragma once
 
+#include <windows.h>
+#include <commdlg.h>
+
 #include <cstdint>
 
 #include "platform/text.h"
+
+// commdlg.h maps FindText to FindTextA; here it is the run-time's text search. Both
+// headers are guarded, so a later include does not bring the macro back.
+#undef FindText
 
 // 1-based position of the first occurrence of sub, or -1. An empty sub is never found.
 int FindText(const Text& text, const Text& sub);
