@@ -15,6 +15,8 @@ wine_env_exports() {  # $1 dir
   export LANG=zh_CN.UTF-8
   export WINEDEBUG=-all
   export WINEARCH=win64
+  # No desktop-menu entries from the shortcuts the tests make, and no Mono/Gecko prompts.
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
   export XDG_RUNTIME_DIR="$1/run"
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
