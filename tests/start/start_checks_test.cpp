@@ -1,0 +1,193 @@
+// The start checks of the real setup program with administrator rights (Wine's IsNTAdmin
+// answers 1): the install folder it pre-fills, and the question about a running copy.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "resources/texts.h"
+#include "tests/start/setup_process.h"
+#include "tests/start/start_fixtures.h"
+#include "tests/support/message_box_probe.h"
+#include "tests/support/test_support.h"
+
+namespace start_test {
+namespace {
+
+const Text kProductExe = texts::kProductExeName;
+
+enum class Beside { Nothing, ProductFile, ProductFolder };
+enum class Expect { SetupFolder, Registered, Documents };
+
+void PutBeside(const Text& folder, Beside beside) {
+  if (beside == Beside::ProductFile) {
+    ASSERT_TRUE(test::WriteFile(folder + "\\" + kProductExe, "MZ"));
+  } else if (beside == Beside::ProductFolder) {
+    ASSERT_TRUE(CreateDirectoryA((folder + "\\" + kProductExe).c_str(), nullptr));
+  }
+}
+
+TEST(StartChecks, InstallFolderIsPrefilledFromTheFirstCaseThatApplies) {
+  struct Case {
+    const char* what;
+    Beside beside;
+    std::optional<std::string> registered;
+    DWORD type;
+    Expect expect;
+    const char* registeredFolder;  // for Expect::Registered
+  };
+  const Case cases[] = {
+      {"product beside the setup, nothing registered", Beside::ProductFile, std::nullopt, REG_SZ,
+       Expect::SetupFolder, nullptr},
+      {"a folder named like the product beside the setup", Beside::ProductFolder, std::nullopt, REG_SZ,
+       Expect::SetupFolder, nullptr},
+      {"product beside the setup wins over a registered path", Beside::ProductFile,
+       "C:\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe", REG_SZ, Expect::SetupFolder, nullptr},
+      {"registered product executable gives its folder", Beside::Nothing,
+       "C:\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe", REG_SZ, Expect::Registered, "C:\\Apps\\Varnelo收款播报"},
+      {"registered path with another ending is taken whole", Beside::Nothing, "D:\\Tools\\quendal\\start.exe",
+       REG_SZ, Expect::Registered, "D:\\Tools\\quendal\\start.exe"},
+      {"registered path ending in the product name without a backslash is taken whole", Beside::Nothing,
+       "C:\\AppsVarnelo收款播报.exe", REG_SZ, Expect::Registered, "C:\\AppsVarnelo收款播报.exe"},
+      {"registered REG_EXPAND_SZ value is expanded", Beside::Nothing,
+       "%SystemDrive%\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe", REG_EXPAND_SZ, Expect::Registered,
+       "C:\\Apps\\Varnelo收款播报"},
+      {"registered empty value", Beside::Nothing, "", REG_SZ, Expect::Documents, nullptr},
+      {"no registered value", Beside::Nothing, std::nullopt, REG_SZ, Expect::Documents, nullptr},
+      {"registered value of another type", Beside::Nothing, std::string("\x01\x00\x00\x00", 4), REG_DWORD,
+       Expect::Documents, nullptr},
+  };
+  const Text documents = DocumentsFolder() + texts::kProductName;
+  ASSERT_NE(documents, texts::kProductName) << "no documents folder";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchFolder folder("start-prefill");
+    ASSERT_TRUE(CopySetupInto(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(PutBeside(folder.path(), c.beside));
+    RegisteredExePath registered(c.registered, c.type);
+    const Text expected = c.expect == Expect::SetupFolder ? folder.path()
+                          : c.expect == Expect::Registered ? Text(c.registeredFolder)
+                                                           : documents;
+
+    SetupProcess setup(folder.path());
+    ASSERT_TRUE(setup.started());
+    ASSERT_NE(setup.WaitWindow(), nullptr) << "the setup window did not show";
+    EXPECT_EQ(setup.WaitInstallFolder(expected), expected);
+    setup.Settle();
+    EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500))
+        << "with administrator rights and nothing running no message shows";
+    EXPECT_TRUE(setup.WindowAlive());
+  }
+}
+
+TEST(StartChecks, SetupInADriveRootWithTheProductBesideGivesTheDriveAlone) {
+  test::ScratchFolder folder("start-drive");
+  ASSERT_TRUE(CopySetupInto(folder.path()));
+  ASSERT_NO_FATAL_FAILURE(PutBeside(folder.path(), Beside::ProductFile));
+  RegisteredExePath registered(std::string("C:\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe"));
+  MappedDrive drive(folder.path());
+  ASSERT_FALSE(drive.root().empty());
+  ASSERT_TRUE(test::Exists(drive.root() + "\\VarneloSetup.exe")) << drive.root() << " does not show the folder";
+
+  SetupProcess setup(drive.root());
+  ASSERT_TRUE(setup.started());
+  ASSERT_NE(setup.WaitWindow(), nullptr);
+  EXPECT_EQ(setup.WaitInstallFolder(drive.root()), drive.root());
+}
+
+struct QuestionCase {
+  const char* what;
+  const char* runningName;
+  int action;
+  bool ended;
+};
+
+TEST(StartChecks, RunningCopyIsEndedOnlyWhenTheQuestionIsAnsweredWithOk) {
+  const QuestionCase cases[] = {
+      {"OK", "Varnelo收款播报.exe", IDOK, true},
+      {"OK, running name differs in ASCII case", "vARNELO收款播报.EXE", IDOK, true},
+      {"Cancel", "Varnelo收款播报.exe", IDCANCEL, false},
+      {"Esc", "Varnelo收款播报.exe", test::kPressEscape, false},
+      {"close button", "Varnelo收款播报.exe", test::kPressCloseButton, false},
+  };
+  const Text documents = DocumentsFolder() + texts::kProductName;
+  for (const QuestionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchFolder folder("start-running");
+    ASSERT_TRUE(CopySetupInto(folder.path()));
+    RegisteredExePath registered(std::nullopt);
+    RunningCopy copy(c.runningName);
+    ASSERT_TRUE(copy.started());
+
+    SetupProcess setup(folder.path());
+    ASSERT_TRUE(setup.started());
+    HWND box = test::WaitForWindow(texts::kMessageBoxTitle, 20000, setup.id());
+    ASSERT_NE(box, nullptr) << "no question about the running copy";
+    Sleep(100);
+    const test::MessageBoxView view = test::ViewMessageBox(box);
+    EXPECT_EQ(view.text, texts::kRunningCopyQuestion);
+    EXPECT_TRUE(view.okButton);
+    EXPECT_TRUE(view.cancelButton);
+    EXPECT_TRUE(view.icon) << "the question carries the information icon";
+    EXPECT_EQ(view.owner, nullptr);
+    EXPECT_EQ(setup.InstallFolder(), documents) << "the folder is pre-filled before the question";
+    test::AnswerMessageBox(box, c.action);
+    ASSERT_TRUE(test::WaitMessageBoxClosed(box));
+    setup.Settle();
+
+    if (c.ended) {
+      EXPECT_EQ(copy.WaitEnded(10000), 0u) << "the running copy is ended with exit code 0";
+    } else {
+      EXPECT_TRUE(copy.Running()) << "the running copy is left alone";
+    }
+    EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500)) << "no further message";
+    EXPECT_TRUE(setup.WindowAlive()) << "the setup goes on";
+  }
+}
+
+TEST(StartChecks, OfTwoRunningCopiesOnlyTheFirstListedIsEnded) {
+  test::ScratchFolder folder("start-two");
+  ASSERT_TRUE(CopySetupInto(folder.path()));
+  RegisteredExePath registered(std::nullopt);
+  RunningCopy one(kProductExe);
+  RunningCopy two(kProductExe);
+  ASSERT_TRUE(one.started() && two.started());
+  const DWORD first = FirstProcessNamed(kProductExe);
+  ASSERT_TRUE(first == one.id() || first == two.id());
+  const RunningCopy& firstCopy = first == one.id() ? one : two;
+  const RunningCopy& otherCopy = first == one.id() ? two : one;
+
+  SetupProcess setup(folder.path());
+  ASSERT_TRUE(setup.started());
+  const auto view = test::AnswerNextMessageBox(texts::kMessageBoxTitle, IDOK, setup.id());
+  ASSERT_TRUE(view.has_value()) << "no question about the running copy";
+  setup.Settle();
+  EXPECT_EQ(firstCopy.WaitEnded(10000), 0u);
+  EXPECT_TRUE(otherCopy.Running());
+  EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500)) << "one question only";
+}
+
+TEST(StartChecks, CopyThatEndsBeforeTheAnswerLeavesTheSetupRunning) {
+  test::ScratchFolder folder("start-gone");
+  ASSERT_TRUE(CopySetupInto(folder.path()));
+  RegisteredExePath registered(std::nullopt);
+  RunningCopy copy(kProductExe);
+  ASSERT_TRUE(copy.started());
+
+  SetupProcess setup(folder.path());
+  ASSERT_TRUE(setup.started());
+  HWND box = test::WaitForWindow(texts::kMessageBoxTitle, 20000, setup.id());
+  ASSERT_NE(box, nullptr);
+  copy.Vanish();
+  ASSERT_EQ(FirstProcessNamed(kProductExe), 0u) << "the copy is still listed";
+  test::AnswerMessageBox(box, IDOK);
+  ASSERT_TRUE(test::WaitMessageBoxClosed(box));
+
+  // Nothing is found to end: the id 0 that the lookup gives must not end the setup itself.
+  setup.Settle();
+  EXPECT_EQ(setup.WaitExit(500), static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_TRUE(setup.WindowAlive());
+}
+
+}  // namespace
+}  // namespace start_test
