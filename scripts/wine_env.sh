@@ -32,6 +32,8 @@ wine_env_prepare() {  # $1 dir
     local reg="$dir/fonts.reg"
     {
       printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+      # Without a window manager (Xvfb), managed windows make Wine wait on every close.
+      printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
       printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
       for face in 宋体 微软雅黑 @微软雅黑 SimSun "Microsoft YaHei"; do
         case "$face" in @*) target="@WenQuanYi Micro Hei" ;; *) target="WenQuanYi Micro Hei" ;; esac
