@@ -1,0 +1,151 @@
+#include "platform/archive_unit.h"
+
+#include <windows.h>
+
+#include <unzip.h>
+// iowin32.h needs the declarations of unzip.h first.
+#include <iowin32.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/archive_paths.h"
+#include "platform/handles.h"
+#include "platform/runtime.h"
+#include "platform/unit_event.h"
+
+namespace {
+
+constexpr DWORD kPieceSize = 16384;
+constexpr std::size_t kHeaderProbeSize = 32;
+
+class ProgressEvents {
+ public:
+  ProgressEvents(std::uint32_t window, std::uint32_t unit) : window_(window), unit_(unit) {}
+
+  // Raised only while the unit's window exists. False when the handler asked to stop.
+  bool Fire(int percentage) const {
+    if (!UnitHandle(window_, unit_)) return true;
+    UnitEvent event;
+    event.window = window_;
+    event.unit = unit_;
+    event.event = kZipProgressEvent;
+    event.args = {percentage};
+    RaiseUnitEvent(event);
+    return !(event.hasResult && event.result == 0);
+  }
+
+ private:
+  std::uint32_t window_;
+  std::uint32_t unit_;
+};
+
+class OpenArchive {
+ public:
+  explicit OpenArchive(const Text& path) {
+    zlib_filefunc64_def io;
+    fill_win32_filefunc64A(&io);  // read access, shared with readers only
+    zip_ = unzOpen2_64(path.c_str(), &io);
+  }
+  ~OpenArchive() {
+    if (zip_) unzClose(zip_);
+  }
+  OpenArchive(const OpenArchive&) = delete;
+  OpenArchive& operator=(const OpenArchive&) = delete;
+  unzFile get() const { return zip_; }
+
+ private:
+  unzFile zip_ = nullptr;
+};
+
+bool Exists(const Text& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool BeginsWithLocalHeader(const Text& path) {
+  UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  unsigned char head[kHeaderProbeSize] = {};
+  DWORD got = 0;
+  if (!ReadFile(file.get(), head, sizeof head, &got, nullptr) || got < sizeof head) return false;
+  return head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
+}
+
+// The stored DOS date and time are local time.
+void SetStoredTime(HANDLE file, unsigned long dosDate) {
+  FILETIME local;
+  FILETIME utc;
+  if (!DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &local)) return;
+  if (!LocalFileTimeToFileTime(&local, &utc)) return;
+  SetFileTime(file, &utc, nullptr, &utc);
+}
+
+// Inflates the current entry into target; what was written stays when this fails.
+bool WriteCurrentEntry(unzFile zip, const Text& target, unsigned long dosDate) {
+  if (!CreateFolderPath(ParentFolderOf(target))) return false;
+  UniqueFile file(
+      CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  std::vector<char> piece(kPieceSize);
+  for (;;) {
+    const int got = unzReadCurrentFile(zip, piece.data(), kPieceSize);
+    if (got < 0) return false;
+    if (got == 0) break;
+    DWORD written = 0;
+    if (!WriteFile(file.get(), piece.data(), static_cast<DWORD>(got), &written, nullptr) ||
+        written != static_cast<DWORD>(got)) {
+      return false;
+    }
+  }
+  if (unzCloseCurrentFile(zip) != UNZ_OK) return false;  // a checksum that does not match
+  SetStoredTime(file.get(), dosDate);
+  file.reset();
+  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return true;
+}
+
+bool UnpackCurrentEntry(unzFile zip, const Text& folder) {
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  Text name(info.size_filename, '\0');
+  if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) !=
+      UNZ_OK) {
+    return false;
+  }
+  name.resize(std::strlen(name.c_str()));  // the file system would stop at a zero byte too
+  if (IsEscapingEntryName(name)) return false;
+  const Text target = EntryTargetPath(folder, name);
+  if (IsFolderEntryName(name)) return CreateFolderPath(target);
+  if (info.flag & 1) return false;  // encrypted
+  return WriteCurrentEntry(zip, target, info.dosDate);
+}
+
+}  // namespace
+
+int UnzipToFolder(std::uint32_t window, std::uint32_t unit, const Text& archivePath, const Text& folder) {
+  const ProgressEvents progress(window, unit);
+  if (folder.empty() || !Exists(archivePath)) {
+    progress.Fire(0);
+    return -1;
+  }
+  if (!CreateFolderPath(folder) || !BeginsWithLocalHeader(archivePath)) {
+    progress.Fire(0);
+    return 0;
+  }
+  // Open from here until after the last event: nobody can write, rename or delete it.
+  OpenArchive archive(archivePath);
+  unz_global_info64 global;
+  if (!archive.get() || unzGetGlobalInfo64(archive.get(), &global) != UNZ_OK) {
+    progress.Fire(0);
+    return 0;
+  }
+  const ZPOS64_T count = global.number_entry;
+  for (ZPOS64_T i = 0; i < count; ++i) {
+    if (i > 0 && unzGoToNextFile(archive.get()) != UNZ_OK) return 0;
+    if (!UnpackCurrentEntry(archive.get(), folder)) return 0;
+    const int percentage = static_cast<int>(static_cast<double>(i) / static_cast<double>(count) * 100);
+    if (!progress.Fire(percentage)) return 1;
+  }
+  progress.Fire(count == 0 ? 0 : 100);
+  return 1;
+}

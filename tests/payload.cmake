@@ -1,0 +1,63 @@
+# The payload install: the archive unit on small archives, the embedded payload, and the
+# install, launch and closing handlers driven through the setup window.
+
+# Small archives for the archive unit, made by the payload packer. Their sources lie in
+# payload_fixtures/sources beside them so the tests can compare what comes out.
+set(_fx ${CMAKE_BINARY_DIR}/payload_fixtures)
+set(_fx_src ${_fx}/sources)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/payload/fixtures/readme.txt ${_fx_src}/readme.txt COPYONLY)
+string(REPEAT "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/" 625 _big)  # 40,000 bytes
+file(CONFIGURE OUTPUT ${_fx_src}/big.bin CONTENT "${_big}" @ONLY)
+
+set(_fx_date --date "2021-03-04 05:06:08")
+set(_readme ${_fx_src}/readme.txt)
+set(_escapes
+  escape_parent "../escape.txt"
+  escape_nested "sub/../../escape.txt"
+  escape_backslash_parent "..%5Cescape.txt"
+  escape_rooted "/rooted.txt"
+  escape_backslash_rooted "%5Crooted.txt"
+  escape_drive "C:escape.txt")
+set(_fx_outputs ${_fx}/three_files.zip ${_fx}/folders.zip)
+set(_fx_commands
+  COMMAND ${VARNELO_PACK_ZIP} --out ${_fx}/three_files.zip ${_fx_date}
+          "readme.txt=${_readme}" "乗数/值.bin=${_fx_src}/big.bin" "empty.txt=@empty"
+  COMMAND ${VARNELO_PACK_ZIP} --out ${_fx}/folders.zip ${_fx_date}
+          "emptydir/=@empty" "sub/=@empty" "sub/inner/file.txt=${_readme}")
+while(_escapes)
+  list(POP_FRONT _escapes _archive _name)
+  list(APPEND _fx_outputs ${_fx}/${_archive}.zip)
+  list(APPEND _fx_commands COMMAND ${VARNELO_PACK_ZIP} --out ${_fx}/${_archive}.zip ${_fx_date} --escaped-names
+       "first.txt=${_readme}" "${_name}=${_readme}" "last.txt=${_readme}")
+endwhile()
+add_custom_command(OUTPUT ${_fx_outputs} ${_fx_commands}
+  DEPENDS ${VARNELO_PACK_ZIP} payload_packer ${_readme} ${_fx_src}/big.bin
+  COMMENT "Packing the archive unit's test archives"
+  VERBATIM)
+add_custom_target(payload_fixture_archives DEPENDS ${_fx_outputs})
+
+# The setup window with recorded progress events, and archive listings.
+add_library(payload_test_support STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/payload/recording_window.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_listing.cpp)
+varnelo_target(payload_test_support)
+target_link_libraries(payload_test_support PUBLIC varnelo_test_support)
+
+varnelo_add_gtest(payload_archive_unit_tests
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_unit_test.cpp
+  LIBS payload_test_support)
+add_dependencies(payload_archive_unit_tests payload_fixture_archives)
+
+# Presses the launch button in a process of its own, since the button ends the program.
+add_executable(payload_launch_child ${CMAKE_CURRENT_SOURCE_DIR}/payload/launch_child.cpp)
+varnelo_target(payload_launch_child)
+target_link_libraries(payload_launch_child PRIVATE payload_test_support)
+
+varnelo_add_gtest(payload_install_tests RESOURCES
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/payload/payload_archive_test.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/payload/payload_install_test.cpp
+  LIBS payload_test_support)
+add_dependencies(payload_install_tests payload_launch_child payload_archive)
+if(NOT VARNELO_PRODUCT_DIR)
+  target_compile_definitions(payload_install_tests PRIVATE VARNELO_SAMPLE_PAYLOAD=1)
+endif()
