@@ -70,13 +70,19 @@ bool BeginsWithLocalHeader(const Text& path) {
   return head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
 }
 
-// The stored DOS date and time are local time.
-void SetStoredTime(HANDLE file, unsigned long dosDate) {
+// The stored DOS date and time (local time) and normal attributes, in one call on the open
+// file: each call by path costs a round trip to the file system.
+void FinishFile(HANDLE file, unsigned long dosDate) {
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
   FILETIME local;
   FILETIME utc;
-  if (!DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &local)) return;
-  if (!LocalFileTimeToFileTime(&local, &utc)) return;
-  SetFileTime(file, &utc, nullptr, &utc);
+  if (DosDateTimeToFileTime(HIWORD(dosDate), LOWORD(dosDate), &local) && LocalFileTimeToFileTime(&local, &utc)) {
+    basic.CreationTime.LowPart = utc.dwLowDateTime;
+    basic.CreationTime.HighPart = static_cast<LONG>(utc.dwHighDateTime);
+    basic.LastWriteTime = basic.CreationTime;
+  }
+  SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
 }
 
 // Inflates the current entry into target; what was written stays when this fails.
@@ -98,9 +104,7 @@ bool WriteCurrentEntry(unzFile zip, const Text& target, unsigned long dosDate) {
     }
   }
   if (unzCloseCurrentFile(zip) != UNZ_OK) return false;  // a checksum that does not match
-  SetStoredTime(file.get(), dosDate);
-  file.reset();
-  SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  FinishFile(file.get(), dosDate);
   return true;
 }
 
