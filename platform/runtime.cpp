@@ -56,7 +56,11 @@ void StartRuntime(const HandlerEntry* handlers, std::size_t count) {
   if (!rt.comInitialised) {
     rt.comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   }
-  SetCurrentDirectoryA(RunDirectory().c_str());
+  // In a drive's root the program's folder is "D:", which alone would name the drive's
+  // current folder rather than its root.
+  Text folder = RunDirectory();
+  if (!folder.empty() && folder.back() == ':') folder.push_back('\\');
+  SetCurrentDirectoryA(folder.c_str());
   rt.bindings.clear();
   // The program header lists one window template; every handler it names is bound now.
   if (const WindowTemplate* layout = FindWindowTemplate(1375797249)) BindTemplate(*layout, handlers, count);

@@ -144,7 +144,7 @@ void RuntimeWindow::PaintSkin(HDC dc) {
           g.DrawLine(&pen, cx - 5.0f, cy + 5.0f, cx + 5.0f, cy - 5.0f);
         }
       }
-      Gdiplus::Pen frame(Gdiplus::Color(255, 200, 206, 214), 1.0f);
+      Gdiplus::Pen frame(ToColor(kSkinFrame), 1.0f);
       g.DrawRectangle(&frame, Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(w) - 1.0f, static_cast<float>(h) - 1.0f));
     }
   }

@@ -10,6 +10,9 @@
 
 #include "platform/window_template.h"
 
+// The one-pixel frame that the skin draws around the window's client area.
+constexpr Rgb kSkinFrame{200, 206, 214};
+
 // Starts GDI+ once; false when gdiplus.dll cannot be used.
 bool EnsureGdiplus();
 void ShutdownGdiplus();

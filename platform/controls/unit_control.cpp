@@ -2,6 +2,7 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/controls/drawing.h"
@@ -88,11 +89,41 @@ void UnitControl::PaintBuffered(HDC dc) {
     g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     g.Clear(Gdiplus::Color(255, 255, 255, 255));
     Paint(g, w, h);
+    PaintSkinFrame(g, w, h);
   }
   BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
   SelectObject(mem, old);
   DeleteObject(bmp);
   DeleteDC(mem);
+}
+
+// A control that reaches an edge of a skinned window (one without a system caption) draws
+// the part of the skin's frame that it covers, so the frame runs unbroken around the window.
+void UnitControl::PaintSkinFrame(Gdiplus::Graphics& g, int width, int height) const {
+  HWND root = GetAncestor(hwnd_, GA_ROOT);
+  if (!root || root == hwnd_ || (GetWindowLongPtrA(root, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) return;
+  RECT client;
+  GetClientRect(root, &client);
+  POINT origin{0, 0};
+  MapWindowPoints(hwnd_, root, &origin, 1);
+  // The frame's four lines in this control's coordinates.
+  const int left = -origin.x, right = client.right - 1 - origin.x;
+  const int top = -origin.y, bottom = client.bottom - 1 - origin.y;
+  Gdiplus::Pen pen(ToColor(kSkinFrame), 1.0f);
+  auto vertical = [&](int x) {
+    if (x < 0 || x >= width) return;
+    g.DrawLine(&pen, static_cast<float>(x), static_cast<float>(std::max(top, 0)), static_cast<float>(x),
+               static_cast<float>(std::min(bottom, height - 1)));
+  };
+  auto horizontal = [&](int y) {
+    if (y < 0 || y >= height) return;
+    g.DrawLine(&pen, static_cast<float>(std::max(left, 0)), static_cast<float>(y),
+               static_cast<float>(std::min(right, width - 1)), static_cast<float>(y));
+  };
+  vertical(left);
+  vertical(right);
+  horizontal(top);
+  horizontal(bottom);
 }
 
 LRESULT CALLBACK UnitControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -50,6 +50,7 @@ class UnitControl {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void PaintBuffered(HDC dc);
+  void PaintSkinFrame(Gdiplus::Graphics& g, int width, int height) const;
 };
 
 std::unique_ptr<UnitControl> MakeUnitControl(std::uint32_t window, const UnitTemplate& unit);
