@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/ansi_text.h"
 #include "platform/controls/drawing.h"
 
 namespace {
@@ -19,32 +20,17 @@ Text ModulePath() {
   }
 }
 
-// The last backslash of the module path. Module paths come from the system, so a byte
-// 0x5C there is always a separator only when it is not a second byte; walk by characters.
-std::size_t LastSeparator(const Text& path) {
-  std::size_t last = Text::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (c >= 0x80) {
-      ++i;
-    } else if (c == '\\') {
-      last = i;
-    }
-  }
-  return last;
-}
-
 }  // namespace
 
 Text RunDirectory() {
   const Text path = ModulePath();
-  const std::size_t sep = LastSeparator(path);
+  const std::size_t sep = LastBackslash(path);
   return sep == Text::npos ? Text{} : path.substr(0, sep);
 }
 
 Text ExecutableFileName() {
   const Text path = ModulePath();
-  const std::size_t sep = LastSeparator(path);
+  const std::size_t sep = LastBackslash(path);
   return sep == Text::npos ? path : path.substr(sep + 1);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_text.h"
 #include "platform/handles.h"
 
 namespace {
@@ -22,15 +23,7 @@ struct RegistryPath {
 // Splits at the last backslash that begins a character; a path without one addresses
 // nothing.
 bool SplitRegistryPath(const Text& path, RegistryPath& out) {
-  std::size_t last = Text::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (c >= 0x80) {
-      ++i;
-    } else if (c == '\\') {
-      last = i;
-    }
-  }
+  const std::size_t last = LastBackslash(path);
   if (last == Text::npos) return false;
   out.key = path.substr(0, last);
   out.valueName = path.substr(last + 1);
@@ -45,21 +38,14 @@ Text UpToZero(const std::vector<char>& data) {
 
 // Expanded in UTF-16: the ANSI call's size counts do not hold for two-byte characters.
 Text ExpandEnvironment(const Text& text) {
-  const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (wideLength <= 0) return text;
-  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), wideLength);
-
+  const std::wstring wide = Widen(text);
   DWORD needed = ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
   if (needed == 0) return text;
   std::wstring expanded(needed, L'\0');
   needed = ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
   if (needed == 0 || needed > expanded.size()) return text;
-  const int length = WideCharToMultiByte(CP_ACP, 0, expanded.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return text;
-  std::vector<char> ansi(static_cast<std::size_t>(length));
-  WideCharToMultiByte(CP_ACP, 0, expanded.c_str(), -1, ansi.data(), length, nullptr, nullptr);
-  return UpToZero(ansi);
+  expanded.resize(needed - 1);  // the count includes the terminating zero
+  return Narrow(expanded);
 }
 
 // The low 32 bits of the value's whole part, the fraction dropped towards zero.

@@ -52,6 +52,8 @@ void BindTemplate(const WindowTemplate& layout, const HandlerEntry* handlers, st
 }  // namespace
 
 void StartRuntime(const HandlerEntry* handlers, std::size_t count) {
+  // The program is built without exceptions: running out of memory is the run-time's error.
+  std::set_new_handler([] { FatalRuntimeError(texts::kOutOfMemory); });
   Runtime& rt = State();
   if (!rt.comInitialised) {
     rt.comInitialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
@@ -135,14 +137,7 @@ bool RaiseUnitEvent(UnitEvent& event) {
   event.result = 0;
   for (const Binding& b : State().bindings) {
     if (b.window != event.window || b.source != event.unit || b.event != event.event) continue;
-    // Nothing may unwind through the window procedures that raise events.
-    try {
-      b.invoke(event);
-    } catch (const std::bad_alloc&) {
-      FatalRuntimeError(texts::kOutOfMemory);
-    } catch (...) {
-      FatalRuntimeError(texts::kRuntimeErrorTitle);
-    }
+    b.invoke(event);
     return event.hasResult;
   }
   return false;

@@ -35,7 +35,6 @@ UnitControl* RuntimeWindow::Unit(std::uint32_t unit) const {
 
 void RuntimeWindow::RequestClose() {
   if (!hwnd_) return;
-  closing_ = true;
   PostMessageA(hwnd_, kCloseRequest, 0, 0);
 }
 
@@ -92,7 +91,8 @@ bool RuntimeWindow::Create() {
     if (auto* pages = dynamic_cast<PageControl*>(u.get())) pages->ShowCurrentPage();
   }
   ShowWindow(hwnd_, SW_SHOWNORMAL);
-  UpdateWindow(hwnd_);
+  // The whole window is painted before the created event's handler takes the thread.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
   UnitEvent created;
   created.window = layout_.number;

@@ -34,7 +34,6 @@ class RuntimeWindow {
   const WindowTemplate& layout_;
   HWND hwnd_ = nullptr;
   bool skinned_ = false;
-  bool closing_ = false;
   int pressedButton_ = 0;
   int hotButton_ = 0;
   HICON icon_ = nullptr;

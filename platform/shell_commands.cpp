@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_text.h"
 #include "platform/com_ptr.h"
 
 namespace {
@@ -20,14 +21,6 @@ BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
   auto* list = reinterpret_cast<std::vector<ThreadWindowState>*>(param);
   list->push_back({hwnd, IsWindowEnabled(hwnd) != FALSE});
   return TRUE;
-}
-
-std::wstring WidenAnsi(const Text& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), w.data(), n);
-  return w;
 }
 
 }  // namespace
@@ -81,26 +74,16 @@ Text SpecialFolderPath(int id) {
   char path[MAX_PATH] = {};
   if (!SHGetSpecialFolderPathA(nullptr, path, csidl, FALSE) || path[0] == '\0') return {};
   Text result = path;
-  // Folder paths from the shell never end in a two-byte character's second byte, but
-  // check the last whole character all the same.
-  bool endsInSeparator = false;
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(result[i]);
-    if (c >= 0x80) {
-      ++i;
-      endsInSeparator = false;
-    } else {
-      endsInSeparator = c == '\\';
-    }
-  }
-  if (!endsInSeparator) result.push_back('\\');
+  if (LastBackslash(result) + 1 != result.size()) result.push_back('\\');
   return result;
 }
 
 bool CreateShortcut(const Text& linkPath, const Text& target, const std::optional<Text>& description,
                     const std::optional<Text>& arguments, const std::optional<Text>& workingFolder) {
   ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void()))) {
+  // The shell's ShellLink class, spelt out here rather than linked from libuuid's table of every GUID.
+  constexpr CLSID kShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+  if (FAILED(CoCreateInstance(kShellLink, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IShellLinkA), link.put_void()))) {
     return false;
   }
   if (FAILED(link->SetPath(target.c_str()))) return false;
@@ -110,6 +93,6 @@ bool CreateShortcut(const Text& linkPath, const Text& target, const std::optiona
   if (workingFolder) link->SetWorkingDirectory(workingFolder->c_str());
   ComPtr<IPersistFile> file;
   if (FAILED(link.As(file))) return false;
-  const std::wstring path = WidenAnsi(linkPath + ".lnk");
+  const std::wstring path = Widen(linkPath + ".lnk");
   return SUCCEEDED(file->Save(path.c_str(), TRUE));
 }

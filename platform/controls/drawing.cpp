@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include "platform/ansi_text.h"
+
 #include <vector>
 
 namespace {
@@ -22,15 +24,6 @@ void ShutdownGdiplus() {
     Gdiplus::GdiplusShutdown(g_token);
     g_token = 0;
   }
-}
-
-std::wstring Widen(const char* text) {
-  if (text == nullptr || *text == '\0') return {};
-  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::wstring w(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, w.data(), n);
-  w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-  return w;
 }
 
 Gdiplus::Color ToColor(Rgb c, BYTE alpha) { return Gdiplus::Color(alpha, c.r, c.g, c.b); }
@@ -77,7 +70,7 @@ void DrawRoundRect(Gdiplus::Graphics& g, const Gdiplus::Pen& pen, Gdiplus::RectF
 
 void DrawTextLine(Gdiplus::Graphics& g, const char* text, const FontSpec& font, Rgb colour, Gdiplus::RectF r,
                   Gdiplus::StringAlignment horizontal, bool bold) {
-  std::wstring w = Widen(text);
+  std::wstring w = Widen(text ? Text(text) : Text());
   if (w.empty()) return;
   auto f = MakeFont(font, bold);
   Gdiplus::StringFormat format;

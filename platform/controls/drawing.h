@@ -17,9 +17,6 @@ constexpr Rgb kSkinFrame{200, 206, 214};
 bool EnsureGdiplus();
 void ShutdownGdiplus();
 
-// ANSI text to UTF-16 for drawing.
-std::wstring Widen(const char* text);
-
 Gdiplus::Color ToColor(Rgb c, BYTE alpha = 255);
 std::unique_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, bool bold = false);
 void FillRoundRect(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, Gdiplus::RectF r, float radius);

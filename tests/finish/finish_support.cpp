@@ -6,45 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ansi_text.h"
 #include "tests/support/test_support.h"
 
 namespace finish_test {
 
-RawValue ReadLocalMachineValue(const Text& key, const Text& name) {
-  RawValue v;
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
-  DWORD size = 0;
-  if (RegQueryValueExA(k, name.c_str(), nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
-    v.bytes.assign(size, '\0');
-    v.found = RegQueryValueExA(k, name.c_str(), nullptr, &v.type, reinterpret_cast<BYTE*>(v.bytes.data()), &size) ==
-              ERROR_SUCCESS;
-    v.bytes.resize(size);
-  }
-  RegCloseKey(k);
-  return v;
-}
-
-bool KeyExists(const Text& key) {
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-  RegCloseKey(k);
-  return true;
-}
-
-std::string Sz(const std::string& text) { return text + '\0'; }
-
-std::string Dword(DWORD n) { return std::string(reinterpret_cast<const char*>(&n), sizeof n); }
-
 namespace {
-
-std::wstring Widen(const Text& text) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 1), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, w.data(), n);
-  w.resize(w.size() - 1);
-  return w;
-}
 
 Shortcut Load(IShellLinkA* link, const Text& linkFile) {
   Shortcut s;

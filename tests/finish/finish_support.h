@@ -7,19 +7,15 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "tests/support/registry_values.h"
 
 namespace finish_test {
 
-struct RawValue {
-  bool found = false;
-  DWORD type = REG_NONE;
-  std::string bytes;
-};
-// A value under HKEY_LOCAL_MACHINE as stored.
-RawValue ReadLocalMachineValue(const Text& key, const Text& name);
-bool KeyExists(const Text& key);
-std::string Sz(const std::string& text);  // the text and its terminating zero
-std::string Dword(DWORD n);
+using test::Dword;
+using test::KeyExists;
+using test::RawValue;
+using test::ReadLocalMachineValue;
+using test::Sz;
 
 // A shell link file as IShellLinkA reads it back.
 struct Shortcut {

@@ -8,32 +8,17 @@
 #include <string>
 
 #include "platform/registry_commands.h"
+#include "tests/support/registry_values.h"
 
 namespace {
 
+using test::Dword;
+using test::KeyExists;
+using test::ReadLocalMachineValue;
+using test::Sz;
+
 // "淺" is 9C 5C in code page 936: its second byte is a backslash.
 constexpr char kSecondByteBackslash[] = "淺";
-
-struct RawValue {
-  bool found = false;
-  DWORD type = REG_NONE;
-  std::string bytes;
-};
-
-RawValue ReadRaw(const Text& key, const Text& name) {
-  RawValue v;
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return v;
-  DWORD size = 0;
-  if (RegQueryValueExA(k, name.c_str(), nullptr, &v.type, nullptr, &size) == ERROR_SUCCESS) {
-    v.bytes.assign(size, '\0');
-    v.found = RegQueryValueExA(k, name.c_str(), nullptr, &v.type, reinterpret_cast<BYTE*>(v.bytes.data()), &size) ==
-              ERROR_SUCCESS;
-    v.bytes.resize(size);
-  }
-  RegCloseKey(k);
-  return v;
-}
 
 bool PutRaw(const Text& key, const Text& name, DWORD type, const std::string& bytes) {
   HKEY k = nullptr;
@@ -45,17 +30,6 @@ bool PutRaw(const Text& key, const Text& name, DWORD type, const std::string& by
                                      static_cast<DWORD>(bytes.size()));
   RegCloseKey(k);
   return status == ERROR_SUCCESS;
-}
-
-std::string Sz(const std::string& text) { return text + '\0'; }
-
-std::string Dword(DWORD n) { return std::string(reinterpret_cast<const char*>(&n), sizeof n); }
-
-bool KeyExists(const Text& key) {
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
-  RegCloseKey(k);
-  return true;
 }
 
 // A key of its own under HKEY_LOCAL_MACHINE for each test, removed with everything below it.
@@ -131,7 +105,7 @@ TEST_F(RegistryCommands, SplitSkipsABackslashThatIsASecondByte) {
 
   const Text writeName = Text("值") + kSecondByteBackslash;
   ASSERT_TRUE(WriteRegistryValue(kRegistryLocalMachine, Path(writeName), Text("stored")));
-  const RawValue v = ReadRaw(key_, writeName);
+  const test::RawValue v = ReadLocalMachineValue(key_, writeName);
   EXPECT_TRUE(v.found);
   EXPECT_EQ(v.bytes, Sz("stored"));
 }
@@ -139,7 +113,7 @@ TEST_F(RegistryCommands, SplitSkipsABackslashThatIsASecondByte) {
 TEST_F(RegistryCommands, WritesTextAsRegSzWithItsTerminatingZero) {
   const Text text = "\"C:\\Apps\\Varnelo收款播报\\Uninstall.exe\"";
   ASSERT_TRUE(WriteRegistryValue(kRegistryLocalMachine, Path("UninstallString"), text));
-  const RawValue v = ReadRaw(key_, "UninstallString");
+  const test::RawValue v = ReadLocalMachineValue(key_, "UninstallString");
   ASSERT_TRUE(v.found);
   EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(v.bytes, Sz(text));
@@ -163,7 +137,7 @@ TEST_F(RegistryCommands, WritesNumbersAsDword) {
   for (const auto& c : cases) {
     const Text name = "n" + std::to_string(i++);
     ASSERT_TRUE(WriteRegistryValue(kRegistryLocalMachine, Path(name), c.value)) << name;
-    const RawValue v = ReadRaw(key_, name);
+    const test::RawValue v = ReadLocalMachineValue(key_, name);
     EXPECT_EQ(v.type, static_cast<DWORD>(REG_DWORD)) << name;
     EXPECT_EQ(v.bytes, Dword(c.expected)) << name;
   }
@@ -173,12 +147,12 @@ TEST_F(RegistryCommands, WriteCreatesTheKeyWithItsMissingParents) {
   const Text deep = key_ + "\\a\\b\\c";
   ASSERT_FALSE(KeyExists(key_));
   EXPECT_TRUE(WriteRegistryValue(kRegistryLocalMachine, deep + "\\NoModify", std::int32_t{1}));
-  EXPECT_EQ(ReadRaw(deep, "NoModify").bytes, Dword(1));
+  EXPECT_EQ(ReadLocalMachineValue(deep, "NoModify").bytes, Dword(1));
 }
 
 TEST_F(RegistryCommands, WriteWithAnEmptyValueNameSetsTheDefaultValue) {
   EXPECT_TRUE(WriteRegistryValue(kRegistryLocalMachine, key_ + "\\", Text{}));
-  const RawValue v = ReadRaw(key_, "");
+  const test::RawValue v = ReadLocalMachineValue(key_, "");
   ASSERT_TRUE(v.found);
   EXPECT_EQ(v.type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(v.bytes, Sz(""));
@@ -188,10 +162,10 @@ TEST_F(RegistryCommands, WriteReplacesAValueAndKeepsTheOthers) {
   ASSERT_TRUE(PutRaw(key_, "EstimatedSize", REG_SZ, Sz("old")));
   ASSERT_TRUE(PutRaw(key_, "Publisher", REG_SZ, Sz("Varnelo")));
   EXPECT_TRUE(WriteRegistryValue(kRegistryLocalMachine, Path("EstimatedSize"), 12.0));
-  const RawValue v = ReadRaw(key_, "EstimatedSize");
+  const test::RawValue v = ReadLocalMachineValue(key_, "EstimatedSize");
   EXPECT_EQ(v.type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(v.bytes, Dword(12));
-  EXPECT_EQ(ReadRaw(key_, "Publisher").bytes, Sz("Varnelo"));
+  EXPECT_EQ(ReadLocalMachineValue(key_, "Publisher").bytes, Sz("Varnelo"));
 }
 
 TEST_F(RegistryCommands, WriteFailsWhenTheKeyCannotBeOpenedOrCreated) {
@@ -204,7 +178,7 @@ TEST_F(RegistryCommands, WriteFailsWhenTheKeyCannotBeOpenedOrCreated) {
 
   EXPECT_FALSE(WriteRegistryValue(kRegistryLocalMachine, key_ + "\\lasting\\value", Text("x")));
   EXPECT_FALSE(KeyExists(key_ + "\\lasting"));
-  EXPECT_FALSE(ReadRaw(key_, "value").found);
+  EXPECT_FALSE(ReadLocalMachineValue(key_, "value").found);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ HWND SetupWindow::unit(std::uint32_t unit) const { return UnitHandle(ui::kSetupW
 
 void SetupWindow::Click(std::uint32_t unit) const { test::Click(this->unit(unit)); }
 
-void SetupWindow::Pump(DWORD ms) const {
+void PumpMessages(DWORD ms) {
   const DWORD start = GetTickCount();
   MSG msg;
   do {
@@ -235,6 +235,8 @@ void SetupWindow::Pump(DWORD ms) const {
     Sleep(5);
   } while (GetTickCount() - start < ms);
 }
+
+void SetupWindow::Pump(DWORD ms) const { PumpMessages(ms); }
 
 bool SetupWindow::Alive() const { return window() != nullptr; }
 

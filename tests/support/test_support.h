@@ -80,6 +80,9 @@ void Click(HWND control);
 void Press(HWND control);
 void Release(HWND control);
 
+// Handles this thread's queued messages for a while (posted closes, repaints).
+void PumpMessages(DWORD ms);
+
 // The setup window built from its template in this process, with the program's handlers.
 // Ends (destroys the window, releases the run-time) when it goes out of scope.
 class SetupWindow {

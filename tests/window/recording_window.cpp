@@ -8,6 +8,7 @@
 #include "platform/unit_event.h"
 #include "setup/controls.h"
 #include "setup/handler_table.h"
+#include "tests/support/test_support.h"
 
 namespace windowtest {
 
@@ -91,16 +92,6 @@ void RecordingWindow::ClearCalls() { Active()->calls.clear(); }
 
 void RecordingWindow::OnCall(std::function<void(const HandlerCall&)> hook) { Active()->hook = std::move(hook); }
 
-void RecordingWindow::Pump(DWORD ms) const {
-  const DWORD start = GetTickCount();
-  MSG msg;
-  do {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  } while (GetTickCount() - start < ms);
-}
+void RecordingWindow::Pump(DWORD ms) const { test::PumpMessages(ms); }
 
 }  // namespace windowtest

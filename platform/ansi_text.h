@@ -1,0 +1,15 @@
+// Helpers of the run-time's own for texts in the ANSI code page.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/text.h"
+
+// The position of the last backslash that begins a character (a 0x5C that is the second
+// byte of a two-byte character does not count), or Text::npos.
+std::size_t LastBackslash(const Text& text);
+
+// Between the ANSI code page and UTF-16, for the calls that only come in UTF-16.
+std::wstring Widen(const Text& text);
+Text Narrow(const std::wstring& text);
