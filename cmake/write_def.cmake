@@ -1,6 +1,6 @@
 execute_process(COMMAND ${NM} -g ${IMPLIB} OUTPUT_VARIABLE _syms COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL " I ${PREFIX}[A-Za-z0-9_@]+" _imps "${_syms}")
-set(_text "LIBRARY gdiplus.dll\nEXPORTS\n")
+set(_text "LIBRARY ${DLL}\nEXPORTS\n")
 foreach(_i IN LISTS _imps)
   string(REPLACE " I ${PREFIX}" "" _name "${_i}")
   string(APPEND _text "  ${_name}\n")

@@ -2,13 +2,23 @@
 
 #include <shlwapi.h>
 
-#include "platform/ansi_text.h"
-
+#include <string>
 #include <vector>
+
+#include "platform/ansi_text.h"
 
 namespace {
 ULONG_PTR g_token = 0;
 bool g_failed = false;
+
+// Looking a face up by name is slow; every control draws with one of a few fonts.
+struct CachedFont {
+  std::string face;
+  int size;
+  bool bold;
+  std::unique_ptr<Gdiplus::Font> font;
+};
+std::vector<CachedFont> g_fonts;
 }  // namespace
 
 bool EnsureGdiplus() {
@@ -20,6 +30,7 @@ bool EnsureGdiplus() {
 }
 
 void ShutdownGdiplus() {
+  g_fonts.clear();
   if (g_token != 0) {
     Gdiplus::GdiplusShutdown(g_token);
     g_token = 0;
@@ -28,19 +39,30 @@ void ShutdownGdiplus() {
 
 Gdiplus::Color ToColor(Rgb c, BYTE alpha) { return Gdiplus::Color(alpha, c.r, c.g, c.b); }
 
-std::unique_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, bool bold) {
-  const char* face = font.face ? font.face : "宋体";
-  if (*face == '@') ++face;  // GDI+ has no vertical-writing faces; the plain face stands in
-  const float size = static_cast<float>(font.size > 0 ? font.size : 12);
-  const int style = bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
-  std::wstring name = Widen(face);
-  Gdiplus::FontFamily family(name.c_str());
+namespace {
+
+std::unique_ptr<Gdiplus::Font> CreateFont(const char* face, float size, int style) {
+  Gdiplus::FontFamily family(Widen(face).c_str());
   if (family.GetLastStatus() == Gdiplus::Ok) {
     auto f = std::make_unique<Gdiplus::Font>(&family, size, style, Gdiplus::UnitPixel);
     if (f->GetLastStatus() == Gdiplus::Ok) return f;
   }
   Gdiplus::FontFamily fallback(L"Tahoma");
   return std::make_unique<Gdiplus::Font>(&fallback, size, style, Gdiplus::UnitPixel);
+}
+
+}  // namespace
+
+const Gdiplus::Font* GetFont(const FontSpec& font, bool bold) {
+  const char* face = font.face ? font.face : "宋体";
+  if (*face == '@') ++face;  // GDI+ has no vertical-writing faces; the plain face stands in
+  const int size = font.size > 0 ? font.size : 12;
+  for (const CachedFont& f : g_fonts) {
+    if (f.face == face && f.size == size && f.bold == bold) return f.font.get();
+  }
+  g_fonts.push_back({face, size, bold,
+                     CreateFont(face, static_cast<float>(size), bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular)});
+  return g_fonts.back().font.get();
 }
 
 static void AddRoundRect(Gdiplus::GraphicsPath& path, Gdiplus::RectF r, float radius) {
@@ -72,14 +94,14 @@ void DrawTextLine(Gdiplus::Graphics& g, const char* text, const FontSpec& font, 
                   Gdiplus::StringAlignment horizontal, bool bold) {
   std::wstring w = Widen(text ? Text(text) : Text());
   if (w.empty()) return;
-  auto f = MakeFont(font, bold);
+  const Gdiplus::Font* f = GetFont(font, bold);
   Gdiplus::StringFormat format;
   format.SetAlignment(horizontal);
   format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
   format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
   format.SetTrimming(Gdiplus::StringTrimmingNone);
   Gdiplus::SolidBrush brush(ToColor(colour));
-  g.DrawString(w.c_str(), static_cast<INT>(w.size()), f.get(), r, &format, &brush);
+  g.DrawString(w.c_str(), static_cast<INT>(w.size()), f, r, &format, &brush);
 }
 
 std::unique_ptr<Gdiplus::Bitmap> LoadResourcePicture(const char* name) {

@@ -18,7 +18,8 @@ bool EnsureGdiplus();
 void ShutdownGdiplus();
 
 Gdiplus::Color ToColor(Rgb c, BYTE alpha = 255);
-std::unique_ptr<Gdiplus::Font> MakeFont(const FontSpec& font, bool bold = false);
+// A font of the face and pixel size, made once and kept until GDI+ shuts down.
+const Gdiplus::Font* GetFont(const FontSpec& font, bool bold = false);
 void FillRoundRect(Gdiplus::Graphics& g, const Gdiplus::Brush& brush, Gdiplus::RectF r, float radius);
 void DrawRoundRect(Gdiplus::Graphics& g, const Gdiplus::Pen& pen, Gdiplus::RectF r, float radius);
 // Draws text in the rectangle with the given alignment (near, centre) on one line.

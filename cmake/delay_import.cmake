@@ -1,0 +1,32 @@
+# Delay-load import libraries, made from the export names of mingw's own import libraries.
+# A DLL imported this way is loaded on first use, from the system folder (the program
+# restricts DLL loading to it first), and is not named in the executable's import table:
+# gdiplus.dll is no KnownDLL, and shell32.dll is only needed once the window is painted.
+find_program(VARNELO_NM NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-nm REQUIRED)
+
+# varnelo_delay_import(<name>): an imported target <name>_delay for <name>.dll.
+function(varnelo_delay_import name)
+  find_file(_implib_${name} lib${name}.a PATHS ${CMAKE_FIND_ROOT_PATH}/lib NO_DEFAULT_PATH REQUIRED)
+  set(def "${CMAKE_BINARY_DIR}/${name}.def")
+  set(lib "${CMAKE_BINARY_DIR}/lib${name}_delay.a")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(prefix "__imp__")
+    set(kill_at -k)
+  else()
+    set(prefix "__imp_")
+    set(kill_at "")
+  endif()
+  add_custom_command(OUTPUT ${lib}
+    COMMAND ${CMAKE_COMMAND} -DNM=${VARNELO_NM} -DIMPLIB=${_implib_${name}} -DPREFIX=${prefix} -DDLL=${name}.dll
+            -DOUT=${def} -P ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
+    COMMAND ${VARNELO_DLLTOOL} ${kill_at} --input-def ${def} --dllname ${name}.dll --output-delaylib ${lib}
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
+    VERBATIM)
+  add_custom_target(${name}_delay_lib DEPENDS ${lib})
+  add_library(${name}_delay STATIC IMPORTED GLOBAL)
+  set_target_properties(${name}_delay PROPERTIES IMPORTED_LOCATION ${lib})
+  add_dependencies(${name}_delay ${name}_delay_lib)
+endfunction()
+
+varnelo_delay_import(gdiplus)
+varnelo_delay_import(shell32)
