@@ -20,7 +20,8 @@ bool LoadWindow(std::uint32_t window);
 // Runs until every window that LoadWindow made is gone.
 void RunMessageLoop();
 
-// Flags the window as closing and posts a close request to it; returns at once.
+// Posts a close request to the window and returns at once; the window goes when the
+// request is handled.
 void DestroyUnitWindow(std::uint32_t window);
 
 // The Windows handle of a loaded window, or of one of its units; nullptr when there is none.

@@ -3,6 +3,7 @@
 #include "platform/program_commands.h"
 #include "platform/text_commands.h"
 #include "resources/texts.h"
+#include "setup/path_checks.h"
 #include "setup/version_resource.h"
 
 namespace {
@@ -38,10 +39,7 @@ bool IsAbsoluteDirPath(const Text& path, std::optional<bool> strict) {
   Text work = CollapseRuns(path, "\\\\", "\\");
   work = CollapseRuns(work, "//", "/");
 
-  const int first = CharCode(ToUpperCase(TextLeft(work, 1)), 1);
-  if (first < 'A' || first > 'Z') return false;
-  if (FindText(work, ":\\") == -1 && FindText(work, ":/") == -1) return false;
-
+  if (!HasDrivePathForm(work)) return false;
   if (!strict.value_or(false)) return true;
   return TextLength(work) != 3;
 }

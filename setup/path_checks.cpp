@@ -30,10 +30,14 @@ bool RenameChecked(const Text& oldName, const Text& newName) {
   return RenameFile(oldName, newName);
 }
 
-bool IsValidFilePath(const Text& path, std::optional<bool> flag) {
+bool HasDrivePathForm(const Text& path) {
   const int first = CharCode(ToUpperCase(TextLeft(path, 1)), 1);
   if (first < 'A' || first > 'Z') return false;
-  if (FindText(path, ":\\") == -1 && FindText(path, ":/") == -1) return false;
+  return FindText(path, ":\\") != -1 || FindText(path, ":/") != -1;
+}
+
+bool IsValidFilePath(const Text& path, std::optional<bool> flag) {
+  if (!HasDrivePathForm(path)) return false;
   const Text name = PathFileName(path, true);
   if (name.empty()) return false;
   if (HasIllegalNameChar(name)) return false;

@@ -11,3 +11,6 @@ bool IsValidFilePath(const Text& path, std::optional<bool> flag = std::nullopt);
 Text PathFileName(const Text& path, bool keepExtension);
 Text PathExtension(const Text& path);
 bool HasIllegalNameChar(const Text& name);
+// The two tests every full-path check begins with: an ASCII letter (either case) first,
+// and ":\" or ":/" somewhere in the path.
+bool HasDrivePathForm(const Text& path);
