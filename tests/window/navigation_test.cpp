@@ -313,7 +313,9 @@ TEST_P(KeysAfterAPageChange, ReachNoHiddenControl) {
   const std::vector<HWND> reached = TypeKeys({'X', VK_SPACE, VK_BACK, VK_BACK, 'Y'});
 
   ASSERT_FALSE(reached.empty()) << "the keys reached no window of this thread";
-  for (HWND h : reached) EXPECT_TRUE(IsWindowVisible(h)) << "a key reached a hidden window";
+  int hidden = 0;
+  for (HWND h : reached) hidden += IsWindowVisible(h) ? 0 : 1;
+  EXPECT_EQ(hidden, 0) << "key messages that reached a hidden window";
   EXPECT_EQ(ReadUnitText(ui::kInstallFolder), folder);
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{ui::kOptionsPage});
   char shown[MAX_PATH] = {};
