@@ -41,7 +41,9 @@ LRESULT CALLBACK EditBox::FieldProc(HWND field, UINT message, WPARAM wParam, LPA
   auto* self = reinterpret_cast<EditBox*>(GetWindowLongPtrA(field, GWLP_USERDATA));
   if (!self) return DefWindowProcA(field, message, wParam, lParam);
   if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && self->PressPrecedesShowing()) return 0;
-  return CallWindowProcA(self->fieldProc_, field, message, wParam, lParam);
+  const LRESULT result = CallWindowProcA(self->fieldProc_, field, message, wParam, lParam);
+  if (message == WM_NCDESTROY) self->edit_ = nullptr;
+  return result;
 }
 
 Text EditBox::Content() const {
