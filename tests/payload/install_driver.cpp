@@ -96,7 +96,10 @@ Installer::~Installer() { DeleteUninstallKey(); }
 
 void Installer::Press(Button button, const Text& folder) {
   WriteUnitProperty(ui::kInstallFolder, folder);
-  WriteUnitProperty(ui::kCurrentPage, StartPage(button));
+  if (ReadUnitInteger(ui::kCurrentPage) != StartPage(button)) {
+    WriteUnitProperty(ui::kCurrentPage, StartPage(button));
+    test::WaitOutDoubleClickTime();  // a user's click comes after the page shows
+  }
   window.Click(button == Button::kQuickInstall ? kQuickInstallButton : kInstallNowButton);
 }
 
