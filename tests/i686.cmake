@@ -27,15 +27,15 @@ add_dependencies(i686_tests i686_wow64_probe)
 add_test(NAME i686.environment COMMAND i686_wow64_probe)
 set_tests_properties(i686.environment PROPERTIES FIXTURES_SETUP i686_env LABELS i686 TIMEOUT 120)
 
-# Called by varnelo_add_gtest for each test program of the i686 build.
+# Called by varnelo_add_gtest for each test program of the i686 build. Each program is one
+# case that runs all its tests in one process: an emulated process takes seconds to start.
 function(varnelo_i686_gtest name)
   if(NOT name IN_LIST VARNELO_I686_GTESTS)
     return()
   endif()
   add_dependencies(i686_tests ${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-                       TEST_PREFIX i686.
-                       PROPERTIES TIMEOUT 300 LABELS i686 FIXTURES_REQUIRED i686_env)
+  add_test(NAME i686.${name} COMMAND ${name})
+  set_tests_properties(i686.${name} PROPERTIES TIMEOUT 600 LABELS i686 FIXTURES_REQUIRED i686_env)
 endfunction()
 
 # The DLL commands' own errors: missing library, missing function.
