@@ -46,6 +46,7 @@ check "a first install keeps the product's sql.db" cmp -s "$PAYLOAD_FILES/sql.db
 
 expect_registered "$folder"
 values64=$(key_values "$UNINSTALL_KEY" 64)
+check "the 64-bit view lists the Uninstall values" test -n "$values64"
 expect_eq "the 32-bit view shows the same Uninstall values" "$values64" "$(key_values "$UNINSTALL_KEY_32" 32)"
 if reg_key_exists "$UNINSTALL_KEY_32"; then fail "an Uninstall entry among the 64-bit programs"; fi
 if reg_key_exists 'HKLM\SOFTWARE\WOW6432Node\WOW6432Node'; then fail "a WOW6432Node key inside WOW6432Node"; fi
