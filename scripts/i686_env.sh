@@ -2,7 +2,7 @@
 # Sourced: the environment that runs the i686 build. This machine's kernel runs no 32-bit
 # code, so a Debian chroot (made once, cached in <build>/i686-env/root) holds 64-bit Wine,
 # which runs natively, and 32-bit Wine, which runs under qemu-i386's user-mode emulation.
-#   i686_env_make       make the chroot if it is missing (needs root; about 3 minutes)
+#   i686_env_make       make the chroot if it is missing (needs root; about 2 minutes)
 #   i686_env_up         register qemu-i386 for 32-bit programs and mount what Wine needs
 #                       into the chroot; call it in a mount namespace of the run's own
 #                       (unshare -m), so that no mount outlives the run
@@ -19,7 +19,7 @@ export VARNELO_WINESERVER=$I686_SRC/scripts/i686/wineserver
 . "$I686_SRC/scripts/debian_sources.sh"
 
 # Bump when the chroot's contents change: an older chroot is then made anew.
-I686_ENV_STAMP="3 wine wine64 wine32:i386 qemu-user(backports) locales fonts-wqy-microhei fault_trapno"
+I686_ENV_STAMP="4 wine wine64 wine32:i386 qemu-user(backports) locales fonts-wqy-microhei fault_trapno"
 I686_BINFMT_DIR=/proc/sys/fs/binfmt_misc
 I686_BINFMT_NAME=""
 I686_BINFMT_MOUNTED=0
@@ -127,29 +127,23 @@ i686_env_make() {
 i686_make_in_namespace() {  # <dir> <codename> <mirror>
   local work=$1 codename=$2 mirror=$3
   trap 'i686_binfmt_unregister; i686_unmount_all' EXIT
-  debootstrap --variant=minbase --arch=amd64 "$codename" "$work" "$mirror" >"$work.log" 2>&1 ||
-    { tail -n 20 "$work.log" >&2; i686_log "debootstrap failed (log: $work.log)"; return 1; }
-  rm -f "$work/etc/apt/sources.list"
-  cat >"$work/etc/apt/sources.list.d/debian.sources" <<SRC
-Types: deb
-URIs: $mirror
-Suites: $codename $codename-updates $codename-backports
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+  # Everything 64-bit in one apt run; bookworm's own qemu 7.2 is too slow for Wine and
+  # crashes at random, so qemu-user comes from backports.
+  mmdebstrap --mode=root --variant=minbase --architectures=amd64,i386 --skip=cleanup/apt/lists \
+    --aptopt='APT::Install-Recommends "false"' \
+    --include="qemu-user/$codename-backports,wine,wine64,locales,fonts-wqy-microhei" \
+    "$codename" "$work" "deb $mirror $codename main" "deb $mirror $codename-backports main" >"$work.log" 2>&1 ||
+    { tail -n 20 "$work.log" >&2; i686_log "mmdebstrap failed (log: $work.log)"; return 1; }
   # No services start in the chroot while packages install.
   printf '#!/bin/sh\nexit 101\n' >"$work/usr/sbin/policy-rc.d"
   chmod +x "$work/usr/sbin/policy-rc.d"
   i686_mount_system "$work" || return 1
   local apt=(apt-get -q -y --no-install-recommends -o Dpkg::Use-Pty=0)
+  # 32-bit Wine's packages run 32-bit programs as they install.
   {
-    i686_in_root "$work" dpkg --add-architecture i386 &&
-      i686_in_root "$work" apt-get -q update &&
-      # Bookworm's own qemu 7.2 is too slow for Wine and crashes at random.
-      i686_in_root "$work" "${apt[@]}" install -t "$codename-backports" qemu-user &&
-      i686_binfmt_register "$work/usr/bin/qemu-i386" &&
-      i686_in_root "$work" "${apt[@]}" install wine wine64 wine32:i386 locales fonts-wqy-microhei
-  } >>"$work.log" 2>&1 || { tail -n 30 "$work.log" >&2; i686_log "installing the packages failed (log: $work.log)"; return 1; }
+    i686_binfmt_register "$work/usr/bin/qemu-i386" &&
+      i686_in_root "$work" "${apt[@]}" install wine32:i386
+  } >>"$work.log" 2>&1 || { tail -n 30 "$work.log" >&2; i686_log "installing wine32:i386 failed (log: $work.log)"; return 1; }
   echo 'zh_CN.UTF-8 UTF-8' >"$work/etc/locale.gen"
   i686_in_root "$work" locale-gen >>"$work.log" 2>&1 || { i686_log "locale-gen failed"; return 1; }
   local lib=$work/opt/varnelo/lib

@@ -29,7 +29,7 @@ packages=(
   wine wine64
   xvfb xdotool imagemagick x11-utils
   locales fonts-wqy-microhei
-  debootstrap gcc-multilib
+  mmdebstrap gcc-multilib
 )
 missing=()
 for p in "${packages[@]}"; do
