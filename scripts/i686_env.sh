@@ -12,7 +12,7 @@
 # machine's own apt sources name.
 
 I686_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-I686_BUILD=${VARNELO_BUILD_DIR:-$I686_SRC/build}
+I686_BUILD=$(realpath -m "${VARNELO_BUILD_DIR:-$I686_SRC/build}")
 export VARNELO_I686_ROOT=${VARNELO_I686_ROOT:-$I686_BUILD/i686-env/root}
 export VARNELO_WINE64=$I686_SRC/scripts/i686/wine64
 export VARNELO_WINESERVER=$I686_SRC/scripts/i686/wineserver
