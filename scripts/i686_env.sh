@@ -117,6 +117,7 @@ i686_env_make() {
   mkdir -p "$(dirname "$work")"
   i686_log "making the chroot in $root (from $codename)"
   # The rest runs in a mount namespace of its own: its mounts end with it.
+  # shellcheck disable=SC2016
   unshare -m --propagation private bash -c '. "$1" && i686_make_in_namespace "$2" "$3" "$4"' \
     _ "${BASH_SOURCE[0]}" "$work" "$codename" "$mirror" || { i686_log "making the chroot failed"; return 1; }
   rm -rf "$root"
