@@ -3,6 +3,7 @@
 # restricts DLL loading to it first), and is not named in the executable's import table:
 # gdiplus.dll is no KnownDLL, and shell32.dll is only needed once the window is painted.
 find_program(VARNELO_NM NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-nm REQUIRED)
+find_program(VARNELO_OBJCOPY NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objcopy REQUIRED)
 
 # varnelo_delay_import(<name>): an imported target <name>_delay for <name>.dll.
 function(varnelo_delay_import name)
@@ -20,6 +21,11 @@ function(varnelo_delay_import name)
     COMMAND ${CMAKE_COMMAND} -DNM=${VARNELO_NM} -DIMPLIB=${_implib_${name}} -DPREFIX=${prefix} -DDLL=${name}.dll
             -DOUT=${def} -P ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
     COMMAND ${VARNELO_DLLTOOL} ${kill_at} --input-def ${def} --dllname ${name}.dll --output-delaylib ${lib}
+    # The 32-bit linker drops an import library's jump stub that no code calls by name, but
+    # a delay-load slot starts out pointing into its stub: a function called only through
+    # its __imp_ slot (declared dllimport) would jump to 0. Stubs in a section the linker
+    # does not take for code are kept; they still land in .text.
+    COMMAND ${VARNELO_OBJCOPY} --rename-section .text=.text$delay,alloc,load,readonly,data,contents ${lib}
     DEPENDS ${PROJECT_SOURCE_DIR}/cmake/write_def.cmake
     VERBATIM)
   add_custom_target(${name}_delay_lib DEPENDS ${lib})

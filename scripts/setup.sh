@@ -6,12 +6,16 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/debian_sources.sh"
+codename=$(debian_codename)
 src_list=/etc/apt/sources.list.d/varnelo-deb-src.sources
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  # The source entry uses the archive that this machine's own entry names.
+  mirror=$(debian_mirror "$codename") || { echo "setup: no Debian entry for $codename in the apt sources" >&2; exit 1; }
   $SUDO tee "$src_list" >/dev/null <<SRC
 Types: deb-src
-URIs: http://deb.debian.org/debian
+URIs: ${mirror}
 Suites: ${codename}
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
@@ -25,6 +29,7 @@ packages=(
   wine wine64
   xvfb xdotool imagemagick x11-utils
   locales fonts-wqy-microhei
+  mmdebstrap gcc-multilib
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -45,7 +50,6 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
 fi
 
 # zlib's source package (zlib itself and contrib/minizip), fetched once into third_party/.
-root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/third_party/zlib"
 if [ ! -f "$dest/contrib/minizip/unzip.c" ]; then
   work=$(mktemp -d)
@@ -55,4 +59,6 @@ if [ ! -f "$dest/contrib/minizip/unzip.c" ]; then
   tar -xf "$tarball" -C "$dest" --strip-components=1
   rm -rf "$work"
 fi
+# The environment that runs the i686 build (a chroot under the build folder), made once.
+$SUDO env "VARNELO_BUILD_DIR=${VARNELO_BUILD_DIR:-$root/build}" "$root/scripts/make_i686_env.sh"
 echo "setup: done"

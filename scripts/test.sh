@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds both targets and runs every test of the x86_64 build under
-# wine64 (and Xvfb), in a Wine prefix of its own under build/x86_64/test-env.
+# wine64 (and Xvfb), in a Wine prefix of its own under build/x86_64/test-env. Its case
+# "i686" runs the i686 step (scripts/test_i686.sh): `scripts/test.sh -L i686` runs only that.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-[ "${VARNELO_SKIP_BUILD:-0}" = 1 ] || "$root/scripts/build.sh"
+build=${VARNELO_BUILD_DIR:-$root/build}
+if [ "${VARNELO_SKIP_BUILD:-0}" != 1 ]; then
+  "$root/scripts/build.sh"
+  cmake --build "$build/i686" --target i686_tests -j "$(nproc)"
+fi
 
 . "$root/scripts/wine_env.sh"
-build=${VARNELO_BUILD_DIR:-$root/build}
 env_dir="$build/x86_64/test-env"
 export VARNELO_TEST_ENV="$env_dir"
 VARNELO_XVFB=1 xvfb_start

@@ -1,6 +1,7 @@
 # Sourced: the Wine test environment. Every run has its own WINEPREFIX and HOME under the
 # build folder, a code page of 936, CJK font replacements, and a warm wineserver.
-#   wine_env_prepare <dir>   boot (once) a prefix in <dir>/prefix with HOME <dir>/home
+#   wine_env_prepare <dir>   boot (once) a prefix in <dir>/prefix with HOME <dir>/home;
+#                            VARNELO_WINE_NO_CRASH_DEBUGGER=1 starts no debugger on a crash
 #   wine_env_start           start a persistent wineserver for the prefix
 #   wine_env_stop            stop it
 #   xvfb_start / xvfb_stop   a private X display when DISPLAY is unset or VARNELO_XVFB=1
@@ -34,6 +35,13 @@ wine_env_prepare() {  # $1 dir
       printf 'Windows Registry Editor Version 5.00\r\n\r\n'
       # Without a window manager (Xvfb), managed windows make Wine wait on every close.
       printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n\r\n'
+      if [ "${VARNELO_WINE_NO_CRASH_DEBUGGER:-0}" = 1 ]; then
+        local view
+        for view in "" "\\WOW6432Node"; do
+          printf '[HKEY_LOCAL_MACHINE\\Software%s\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug]\r\n' "$view"
+          printf '"Debugger"=""\r\n\r\n'
+        done
+      fi
       printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
       for face in 宋体 微软雅黑 @微软雅黑 SimSun "Microsoft YaHei"; do
         case "$face" in @*) target="@WenQuanYi Micro Hei" ;; *) target="WenQuanYi Micro Hei" ;; esac
