@@ -13,46 +13,49 @@ namespace payload_test {
 
 namespace {
 
+struct BoxSearch {
+  wchar_t title[64];
+  HWND found;
+};
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<BoxSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  wchar_t title[64] = {};
+  if (pid != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+  InternalGetWindowText(window, title, 64);
+  if (lstrcmpW(title, s->title) != 0) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+
 // A visible window of this process with the title. Nothing here sends a message to the
 // window's thread, which may be waiting for this thread to end.
 HWND FindBox() {
-  struct Search {
-    wchar_t title[64];
-    HWND found;
-  } search{{}, nullptr};
+  BoxSearch search{{}, nullptr};
   MultiByteToWideChar(CP_ACP, 0, texts::kMessageBoxTitle, -1, search.title, 64);
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        wchar_t title[64] = {};
-        if (pid != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-        InternalGetWindowText(window, title, 64);
-        if (lstrcmpW(title, s->title) != 0) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
+struct IconSearch {
+  HICON wanted;
+  bool found;
+};
+
+BOOL CALLBACK MatchIcon(HWND child, LPARAM param) {
+  auto* s = reinterpret_cast<IconSearch*>(param);
+  if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+      reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) == s->wanted) {
+    s->found = true;
+  }
+  return TRUE;
+}
+
 bool HasErrorIcon(HWND box) {
-  struct Search {
-    HICON wanted;
-    bool found;
-  } search{LoadIconA(nullptr, IDI_ERROR), false};
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-            reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) == s->wanted) {
-          s->found = true;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  IconSearch search{LoadIconA(nullptr, IDI_ERROR), false};
+  EnumChildWindows(box, MatchIcon, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
