@@ -8,7 +8,8 @@ using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
 
 // Restricts the DLL search of the whole process, with SetDefaultDllDirectories when
 // kernel32 has it. Windows 7 without the DLL-directory update lacks it (and the
-// LOAD_LIBRARY_SEARCH_ flags): the current folder then leaves the search path, and
+// LOAD_LIBRARY_SEARCH_ flags): the current folder then leaves the search path (the
+// system folder becomes the DLL directory in its place), and
 // LoadSystemDll and every delay load of the program take a DLL by its full path in the
 // system folder. True when SetDefaultDllDirectories did the restricting.
 bool RestrictDllSearch();
