@@ -42,6 +42,10 @@ bool RenameFile(const Text& oldName, const Text& newName) {
   return MoveFileA(oldName.c_str(), newName.c_str()) != FALSE;
 }
 
+bool RenameFileReplacing(const Text& oldName, const Text& newName) {
+  return MoveFileExA(oldName.c_str(), newName.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 bool WriteBytesToFile(const Text& path, std::initializer_list<ByteSpan> arrays) {
   if (path.empty()) return false;
   UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -13,6 +13,8 @@ bool MakeDirectory(const Text& path);
 bool RemoveFile(const Text& path);
 // MoveFileA: never replaces an existing target.
 bool RenameFile(const Text& oldName, const Text& newName);
+// MoveFileExA: replaces an existing target in one step, so the target name is never missing.
+bool RenameFileReplacing(const Text& oldName, const Text& newName);
 // Writes the arrays one after the other into one file, created or emptied, unshared.
 bool WriteBytesToFile(const Text& path, std::initializer_list<ByteSpan> arrays);
 // Low 32 bits of the size of the first file a directory search finds; -1 when none.

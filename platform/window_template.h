@@ -24,7 +24,7 @@ struct Rgb {
 
 struct FontSpec {
   const char* face;  // ANSI text; a leading '@' asks for the vertical-writing form
-  int size;          // in points
+  int size;          // the em height in pixels
 };
 
 struct UnitTemplate {

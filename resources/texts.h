@@ -18,6 +18,10 @@ inline constexpr char kStartMenuUninstallLink[] = "Varnelo收款播报\\卸载Va
 inline constexpr char kPayloadZipSuffix[] = "\\quendal.zip";
 inline constexpr char kDatabaseSuffix[] = "\\sql.db";
 inline constexpr char kSetAsideDatabaseSuffix[] = "\\baocun.db";
+// A set-aside file of an earlier unfinished install is kept as "baocun.1.db", "baocun.2.db", ...
+inline constexpr char kKeptDatabasePrefix[] = "\\baocun.";
+inline constexpr char kKeptDatabaseExtension[] = ".db";
+inline constexpr char kDatabaseEntryName[] = "sql.db";
 
 // Registry
 inline constexpr char kUninstallKeyPath[] = "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\quendal";

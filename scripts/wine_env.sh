@@ -44,6 +44,9 @@ wine_env_prepare() {  # $1 dir
     "$VARNELO_WINESERVER" -w </dev/null >/dev/null 2>&1
     touch "$WINEPREFIX/.varnelo-ready"
   fi
+  # Drive V: is a folder of the test environment, for installs into a drive's root.
+  mkdir -p "$dir/drive-v"
+  ln -sfn "$dir/drive-v" "$WINEPREFIX/dosdevices/v:"
 }
 
 wine_env_start() {

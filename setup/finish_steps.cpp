@@ -7,14 +7,16 @@
 #include "platform/shell_commands.h"
 #include "resources/texts.h"
 #include "setup/controls.h"
+#include "setup/database_keeping.h"
 #include "setup/dll_commands.h"
 #include "setup/file_version_text.h"
-#include "setup/path_checks.h"
 
 namespace {
 
 constexpr int kDesktopFolder = 3;
 constexpr int kProgramsFolder = 6;
+
+bool g_finishStepsDone = false;
 
 // The install folder is read afresh for every path.
 Text InstallPath(const char* suffix) { return ReadUnitText(ui::kInstallFolder) + suffix; }
@@ -49,20 +51,15 @@ void CreateStartMenuGroup() {
                  InstallPath(texts::kUninstallerSuffix));
 }
 
-// The user's database, set aside as "baocun.db" before the unpacking, replaces the one
-// the payload brought. Without a set-aside file the unpacked database stays.
-void RestoreSetAsideDatabase() {
-  if (!FileExists(InstallPath(texts::kSetAsideDatabaseSuffix))) return;
-  DeleteFilePath(InstallPath(texts::kDatabaseSuffix));
-  RenameChecked(InstallPath(texts::kSetAsideDatabaseSuffix), InstallPath(texts::kDatabaseSuffix));
-}
-
 }  // namespace
 
 void UnzipProgressReported(std::int32_t percentage) {
   WriteUnitProperty(ui::kProgressPosition, percentage);
   if (percentage != 100) return;
 
+  // The user's database comes back first: when it cannot, the install is a failure and
+  // nothing is registered; the install handler then reports it.
+  if (!HandDatabaseBack(ReadUnitText(ui::kInstallFolder))) return;
   WriteUninstallEntry();
   if (IsChecked(ui::kDesktopIconChecked)) {
     CreateShortcut(SpecialFolderPath(kDesktopFolder) + texts::kProductName, InstallPath(texts::kProductExeSuffix));
@@ -74,7 +71,11 @@ void UnzipProgressReported(std::int32_t percentage) {
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{ui::kFinishPage});
   // Refused while the archive unit still holds the archive open; it goes later.
   DeleteFilePath(InstallPath(texts::kPayloadZipSuffix));
-  RestoreSetAsideDatabase();
+  g_finishStepsDone = true;
 }
+
+void ClearFinishStepsDone() { g_finishStepsDone = false; }
+
+bool FinishStepsDone() { return g_finishStepsDone; }
 
 void DeleteFilePath(const Text& path) { dll::DeleteFileA(path.c_str()); }

@@ -36,6 +36,14 @@ bool HasDrivePathForm(const Text& path) {
   return FindText(path, ":\\") != -1 || FindText(path, ":/") != -1;
 }
 
+bool IsAbsoluteFolderPath(const Text& path) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() < 3) return false;
+  const char drive = path[0];
+  if (((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) && path[1] == ':') return separator(path[2]);
+  return separator(path[0]) && separator(path[1]) && !separator(path[2]);
+}
+
 bool IsValidFilePath(const Text& path, std::optional<bool> flag) {
   if (!HasDrivePathForm(path)) return false;
   const Text name = PathFileName(path, true);

@@ -14,3 +14,6 @@ bool HasIllegalNameChar(const Text& name);
 // The two tests every full-path check begins with: an ASCII letter (either case) first,
 // and ":\" or ":/" somewhere in the path.
 bool HasDrivePathForm(const Text& path);
+// An absolute folder path: a drive letter, ":" and a separator ("C:\Apps"), or a UNC path
+// ("\\server\share"). Relative, drive-relative ("C:abc") and rooted ("\Inst") paths are not.
+bool IsAbsoluteFolderPath(const Text& path);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/archive_paths.h"
 #include "platform/archive_unit.h"
 #include "platform/file_commands.h"
 #include "platform/message_box.h"
@@ -9,6 +10,8 @@
 #include "platform/property.h"
 #include "resources/texts.h"
 #include "setup/controls.h"
+#include "setup/database_keeping.h"
+#include "setup/finish_steps.h"
 #include "setup/path_checks.h"
 #include "setup/payload_archive.h"
 
@@ -18,31 +21,44 @@ Text InstallFolder() { return ReadUnitText(ui::kInstallFolder); }
 
 Text PayloadZipPath() { return InstallFolder() + texts::kPayloadZipSuffix; }
 
-// Puts back what a failed install set aside and tells the user, on the page the install
-// started from.
-void UndoFailedInstall(bool databaseSetAside, std::int32_t startPage) {
-  if (databaseSetAside) {
-    RemoveFile(InstallFolder() + texts::kDatabaseSuffix);
-    RenameFile(InstallFolder() + texts::kSetAsideDatabaseSuffix, InstallFolder() + texts::kDatabaseSuffix);
-  }
-  RemoveFile(PayloadZipPath());
+// Tells the user, on the page the install started from.
+void ReportFailedInstall(std::int32_t startPage) {
   WriteUnitProperty(ui::kProgressPosition, std::int32_t{0});
   ShowMessageBox(texts::kInstallFailedMessage, MB_OK | MB_ICONERROR, Text(texts::kMessageBoxTitle));
   WriteUnitProperty(ui::kCurrentPage, startPage);
 }
 
+// Puts back what a failed install set aside. When the user's database cannot take its name
+// again, it stays as "baocun.db", which the next install hands back.
+void UndoFailedInstall(std::int32_t startPage) {
+  HandDatabaseBack(InstallFolder());
+  RemoveFile(PayloadZipPath());
+  ReportFailedInstall(startPage);
+}
+
 // Both install buttons: the archive is written to the install folder, the user's database
 // file set aside, and the archive unpacked; the finish steps run inside the unpacking.
-// True when everything was unpacked.
+// True when everything was unpacked and the finish steps, hand-back included, completed.
 bool InstallPayload() {
   const std::int32_t startPage = ReadUnitInteger(ui::kCurrentPage);
-  if (!FileExists(InstallFolder())) MakeDirectory(InstallFolder());
+  // A relative folder would land wherever the current directory is.
+  if (!IsAbsoluteFolderPath(InstallFolder())) {
+    ReportFailedInstall(startPage);
+    return false;
+  }
+  CreateFolderPath(InstallFolder());
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{ui::kProgressPage});
   WriteBytesToFile(PayloadZipPath(), {PayloadArchive()});
-  const bool databaseSetAside =
-      RenameChecked(InstallFolder() + texts::kDatabaseSuffix, InstallFolder() + texts::kSetAsideDatabaseSuffix);
-  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), InstallFolder()) == 1) return true;
-  UndoFailedInstall(databaseSetAside, startPage);
+  if (!SetDatabaseAside(InstallFolder(), PayloadZipPath())) {
+    UndoFailedInstall(startPage);
+    return false;
+  }
+  ClearFinishStepsDone();
+  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), InstallFolder()) == 1 &&
+      FinishStepsDone()) {
+    return true;
+  }
+  UndoFailedInstall(startPage);
   return false;
 }
 

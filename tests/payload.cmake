@@ -39,12 +39,14 @@ add_custom_target(payload_fixture_archives DEPENDS ${_fx_outputs})
 # The setup window with recorded progress events, and archive listings.
 add_library(payload_test_support STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/payload/recording_window.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_listing.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_listing.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/payload/install_driver.cpp)
 varnelo_target(payload_test_support)
 target_link_libraries(payload_test_support PUBLIC varnelo_test_support)
 
 varnelo_add_gtest(payload_archive_unit_tests
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_unit_test.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_entry_check_test.cpp
   LIBS payload_test_support)
 add_dependencies(payload_archive_unit_tests payload_fixture_archives)
 
@@ -56,6 +58,7 @@ target_link_libraries(payload_launch_child PRIVATE payload_test_support)
 varnelo_add_gtest(payload_install_tests RESOURCES
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/payload/payload_archive_test.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/payload/payload_install_test.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/payload/database_roads_test.cpp
   LIBS payload_test_support)
 add_dependencies(payload_install_tests payload_launch_child payload_archive)
 if(NOT VARNELO_PRODUCT_DIR)

@@ -11,6 +11,10 @@ EditBox::EditBox(std::uint32_t window, const UnitTemplate& unit)
     : UnitControl(window, unit), lastContent_(unit.caption ? unit.caption : "") {}
 
 EditBox::~EditBox() {
+  if (edit_ && IsWindow(edit_) && fieldProc_) {
+    SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fieldProc_));
+    SetWindowLongPtrA(edit_, GWLP_USERDATA, 0);
+  }
   if (font_) DeleteObject(font_);
 }
 
@@ -24,8 +28,22 @@ bool EditBox::Create(HWND parent) {
                           (unit_.height - editHeight) / 2, unit_.width - 2 * kInset, editHeight, hwnd_, nullptr,
                           GetModuleHandleA(nullptr), nullptr);
   if (edit_ && font_) SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  if (edit_) SendMessageA(edit_, EM_SETLIMITTEXT, 0, 0);
-  return edit_ != nullptr;
+  if (!edit_) return false;
+  SendMessageA(edit_, EM_SETLIMITTEXT, 0, 0);
+  // The field gets the mouse itself: its presses are filtered like the unit's own.
+  SetWindowLongPtrA(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  fieldProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditBox::FieldProc)));
+  return true;
+}
+
+LRESULT CALLBACK EditBox::FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<EditBox*>(GetWindowLongPtrA(field, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(field, message, wParam, lParam);
+  if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && self->PressPrecedesShowing()) return 0;
+  const LRESULT result = CallWindowProcA(self->fieldProc_, field, message, wParam, lParam);
+  if (message == WM_NCDESTROY) self->edit_ = nullptr;
+  return result;
 }
 
 Text EditBox::Content() const {

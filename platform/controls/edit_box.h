@@ -18,7 +18,9 @@ class EditBox : public UnitControl {
 
  private:
   Text Content() const;
+  static LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
   HWND edit_ = nullptr;
+  WNDPROC fieldProc_ = nullptr;  // the system's own procedure of the field
   HFONT font_ = nullptr;
   Text lastContent_;  // what the field held when its window went
 };

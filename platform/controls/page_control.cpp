@@ -26,12 +26,26 @@ void PageControl::Write(int index, const PropertyValue& value) {
 void PageControl::AddChild(UnitControl* child, int page) { children_.emplace_back(child, page); }
 
 void PageControl::ShowCurrentPage() {
+  std::vector<UnitControl*> shown;
   for (auto& [child, page] : children_) {
-    if (child->Handle() && page != 0) ShowWindow(child->Handle(), page == current_ ? SW_SHOWNA : SW_HIDE);
+    HWND h = child->Handle();
+    if (!h || page == 0) continue;
+    const bool wasVisible = (GetWindowLongPtrA(h, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (page == current_) {
+      ShowWindow(h, SW_SHOWNA);
+      if (!wasVisible) shown.push_back(child);
+    } else {
+      ShowWindow(h, SW_HIDE);
+    }
   }
+  // No key may reach a control that no longer shows, such as the folder field.
+  HWND focus = GetFocus();
+  if (hwnd_ && focus && IsChild(hwnd_, focus) && !IsWindowVisible(focus)) SetFocus(hwnd_);
   if (hwnd_) {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   }
+  const DWORD now = GetTickCount();
+  for (UnitControl* child : shown) child->MarkShown(now);
 }
 
 void PageControl::Paint(Gdiplus::Graphics& g, int width, int height) {

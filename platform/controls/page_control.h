@@ -14,7 +14,8 @@ class PageControl : public UnitControl {
   void Write(int index, const PropertyValue& value) override;
   // A control that lies on this control; page 0 shows on every page.
   void AddChild(UnitControl* child, int page);
-  // Shows the current page's controls and hides the others.
+  // Shows the current page's controls and hides the others; the focus leaves a hidden
+  // control for this one.
   void ShowCurrentPage();
 
  protected:

@@ -68,6 +68,19 @@ void UnitControl::Redraw() {
   UpdateWindow(hwnd_);
 }
 
+void UnitControl::MarkShown(DWORD tick) {
+  shownByPageChange_ = true;
+  shownAt_ = tick;
+}
+
+bool UnitControl::PressPrecedesShowing() const {
+  if (!shownByPageChange_) return false;
+  const DWORD pressedAt = static_cast<DWORD>(GetMessageTime());
+  // The tick count wraps; the signed difference orders the two.
+  const auto sinceShown = static_cast<LONG>(pressedAt - shownAt_);
+  return sinceShown <= static_cast<LONG>(GetDoubleClickTime());
+}
+
 bool UnitControl::PointerInside(LPARAM lParam) const {
   POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   RECT r;
@@ -147,6 +160,10 @@ LRESULT CALLBACK UnitControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
       self->hwnd_ = nullptr;
       SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
       break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (self->PressPrecedesShowing()) return 0;
+      [[fallthrough]];
     default: {
       LRESULT result = 0;
       if (self->OnMessage(message, wParam, lParam, result)) return result;

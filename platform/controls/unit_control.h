@@ -29,6 +29,8 @@ class UnitControl {
   virtual bool Create(HWND parent);
   virtual PropertyValue Read(int index) const;
   virtual void Write(int index, const PropertyValue& value);
+  // The page control shows this control at `tick` because its page became current.
+  void MarkShown(DWORD tick);
 
  protected:
   // Draws the control; the background is already filled with the parent's colour.
@@ -42,12 +44,18 @@ class UnitControl {
   // Repaints now, without handling queued input.
   void Redraw();
   bool PointerInside(LPARAM lParam) const;
+  // Whether the mouse press being handled was made before a page change showed this
+  // control, or within the double-click time after it: such a press was aimed at what
+  // showed before (the second press of a double-click, a click queued during an install).
+  bool PressPrecedesShowing() const;
 
   std::uint32_t window_;
   const UnitTemplate& unit_;
   HWND hwnd_ = nullptr;
 
  private:
+  bool shownByPageChange_ = false;
+  DWORD shownAt_ = 0;
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void PaintBuffered(HDC dc);
   void PaintSkinFrame(Gdiplus::Graphics& g, int width, int height) const;

@@ -191,8 +191,15 @@ current_page() {
   echo 0
 }
 
+# A press within the double-click time after a page showed is no click on that page's
+# controls, so a person's next click comes later than that (500 ms in a new prefix).
+AFTER_PAGE_CHANGE=0.8
+
 wait_page() {  # wait_page <page> [seconds]
-  look control Lorv "${PAGE_MARK[$1]}" "$((${2:-20} * 1000))" && return 0
+  if look control Lorv "${PAGE_MARK[$1]}" "$((${2:-20} * 1000))"; then
+    sleep "$AFTER_PAGE_CHANGE"
+    return 0
+  fi
   log "page $(current_page) shows, not $1"
   return 1
 }
@@ -239,6 +246,14 @@ click() {  # click "<x> <y>": a left click at a point of the setup window's clie
   read -r x y <<<"$*"
   # No --sync: it waits for a motion, and there is none when the pointer is already there.
   xdotool mousemove --window "$SETUP_WID" "$x" "$y" sleep 0.05 click 1 || fail "xdotool click at $x,$y"
+  sleep 0.15
+}
+
+double_click() {  # double_click "<x> <y>": two quick clicks at one point, as a hurried user makes
+  local x y
+  read -r x y <<<"$*"
+  xdotool mousemove --window "$SETUP_WID" "$x" "$y" sleep 0.05 click --repeat 2 --delay 80 1 ||
+    fail "xdotool double-click at $x,$y"
   sleep 0.15
 }
 

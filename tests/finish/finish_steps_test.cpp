@@ -13,6 +13,7 @@
 #include "platform/unit_event.h"
 #include "resources/texts.h"
 #include "setup/controls.h"
+#include "setup/database_keeping.h"
 #include "setup/finish_steps.h"
 #include "tests/finish/finish_support.h"
 #include "tests/support/test_support.h"
@@ -294,33 +295,45 @@ TEST_F(FinishSteps, DesktopShortcutLandsInADesktopFolderWithADotInItsPath) {
   EXPECT_EQ(ReadShortcut(desktop + "\\" + kProductLinkName).target, ProductExe());
 }
 
+// The install sets the user's database aside before the unpacking writes the payload's copy;
+// at 100 the finish steps hand back what this install set aside, and nothing else.
 TEST_F(FinishSteps, DatabaseHandOver) {
   const struct {
     const char* what;
-    std::optional<std::string> sqlBefore, setAsideBefore;  // nullopt: no such file
+    std::optional<std::string> sqlBefore;  // what the folder held when the install began
+    std::optional<std::string> unpacked;   // the sql.db the unpacking writes
+    std::optional<std::string> strayAfterSetAside;  // a baocun.db this install did not make
     bool sqlHeldOpen;
-    std::optional<std::string> sqlAfter, setAsideAfter;
+    std::optional<std::string> sqlAfter, setAsideAfter;  // nullopt: no such file
+    bool done;
   } cases[] = {
-      // The options page set the user's database aside before the unpacking.
-      {"install now over an earlier install", "payload", "user", false, "user", std::nullopt},
-      {"install now, payload without a database", std::nullopt, "user", false, "user", std::nullopt},
-      // A quick install sets nothing aside: the unpacked database stays.
-      {"quick install over an earlier install", "payload", std::nullopt, false, "payload", std::nullopt},
-      {"first install", "payload", std::nullopt, false, "payload", std::nullopt},
-      // The unpacked database cannot go, and the set-aside one never replaces it.
-      {"unpacked database held open", "payload", "user", true, "payload", "user"},
+      {"install over an earlier install", "user", "payload", std::nullopt, false, "user", std::nullopt, true},
+      {"payload without a database", "user", std::nullopt, std::nullopt, false, "user", std::nullopt, true},
+      {"first install", std::nullopt, "payload", std::nullopt, false, "payload", std::nullopt, true},
+      {"set-aside file this install did not make", std::nullopt, "payload", "someone's", false, "payload",
+       "someone's", true},
+      // The unpacked database cannot be replaced: the user's stays set aside, and the
+      // install is not finished.
+      {"unpacked database held open", "user", "payload", std::nullopt, true, "payload", "user", false},
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    RemoveInstallTraces();
     UseInstallFolder(scratch_ / ("db" + std::to_string(n++)));
+    WriteUnitProperty(ui::kCurrentPage, std::int32_t{ui::kProgressPage});
     PlaceProduct(VersionedProduct());
     if (c.sqlBefore) {
       ASSERT_TRUE(test::WriteFile(InFolder("sql.db"), *c.sqlBefore));
     }
-    if (c.setAsideBefore) {
-      ASSERT_TRUE(test::WriteFile(InFolder("baocun.db"), *c.setAsideBefore));
+    ASSERT_TRUE(SetDatabaseAside(folder_, InFolder("quendal.zip")));
+    if (c.unpacked) {
+      ASSERT_TRUE(test::WriteFile(InFolder("sql.db"), *c.unpacked));
     }
+    if (c.strayAfterSetAside) {
+      ASSERT_TRUE(test::WriteFile(InFolder("baocun.db"), *c.strayAfterSetAside));
+    }
+    ClearFinishStepsDone();
     {
       std::optional<HeldOpen> held;
       if (c.sqlHeldOpen) {
@@ -334,7 +347,14 @@ TEST_F(FinishSteps, DatabaseHandOver) {
     EXPECT_EQ(exists ? std::optional<std::string>(sql) : std::nullopt, c.sqlAfter);
     const std::string setAside = test::ReadFile(InFolder("baocun.db"), &exists);
     EXPECT_EQ(exists ? std::optional<std::string>(setAside) : std::nullopt, c.setAsideAfter);
+    EXPECT_EQ(FinishStepsDone(), c.done);
+    EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), c.done ? ui::kFinishPage : ui::kProgressPage);
+    EXPECT_EQ(finish_test::KeyExists(texts::kUninstallKeyPath), c.done);
   }
+  // A hand-back that failed stays due: the install's failure road tries it again.
+  EXPECT_TRUE(HandDatabaseBack(folder_));
+  EXPECT_EQ(test::ReadFile(InFolder("sql.db")), "user");
+  EXPECT_FALSE(test::Exists(InFolder("baocun.db")));
 }
 
 TEST_F(FinishSteps, ArchiveHeldByTheUnpackingIsStillThereAfterwards) {

@@ -17,163 +17,25 @@
 #include "setup/controls.h"
 #include "setup/payload_archive.h"
 #include "tests/payload/archive_listing.h"
+#include "tests/payload/install_driver.h"
 #include "tests/payload/recording_window.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using payload_test::Button;
+using payload_test::CopyProductFiles;
+using payload_test::ExpectOneFailureMessage;
 using payload_test::FolderFileNames;
+using payload_test::Installer;
+using payload_test::kSixEntriesDone;
+using payload_test::MessageBoxWatcher;
+using payload_test::PayloadBytes;
+using payload_test::PayloadFile;
 using payload_test::PayloadFilesDir;
 using payload_test::RecordingWindow;
-
-constexpr std::uint32_t kQuickInstallButton = 369164317;  // an, "快速安装"
-constexpr std::uint32_t kInstallNowButton = 369164331;    // anz, "立即安装"
-
-const std::vector<int> kSixEntriesDone = {0, 16, 33, 50, 66, 83, 100};
-
-enum class Button { kQuickInstall, kInstallNow };
-
-const char* ButtonName(Button b) { return b == Button::kQuickInstall ? "QuickInstall" : "InstallNow"; }
-void PrintTo(Button b, std::ostream* os) { *os << ButtonName(b); }
-std::int32_t StartPage(Button b) { return b == Button::kQuickInstall ? ui::kWelcomePage : ui::kOptionsPage; }
-
-std::string PayloadFile(const Text& name) { return test::ReadFile(PayloadFilesDir() + "\\" + name); }
-std::string PayloadBytes() {
-  const ByteSpan bytes = PayloadArchive();
-  return std::string(reinterpret_cast<const char*>(bytes.data), bytes.size);
-}
-
-bool UninstallKeyExists() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, texts::kUninstallKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
-void DeleteUninstallKey() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, texts::kUninstallKeyPath); }
-
-// Places an earlier install's product files in the folder.
-void CopyProductFiles(const Text& folder) {
-  for (const Text& name : FolderFileNames(PayloadFilesDir())) {
-    CopyFileA((PayloadFilesDir() + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE);
-  }
-}
-
-// The setup window with the three option boxes cleared, so that an install makes no
-// shortcut and no autorun value; the Uninstall entry it writes is removed afterwards.
-class Installer {
- public:
-  Installer() {
-    DeleteUninstallKey();
-    WriteUnitProperty(ui::kDesktopIconChecked, std::int32_t{0});
-    WriteUnitProperty(ui::kStartMenuChecked, std::int32_t{0});
-    WriteUnitProperty(ui::kAutorunChecked, std::int32_t{0});
-  }
-  ~Installer() { DeleteUninstallKey(); }
-
-  void Press(Button button, const Text& folder) {
-    WriteUnitProperty(ui::kInstallFolder, folder);
-    WriteUnitProperty(ui::kCurrentPage, StartPage(button));
-    window.Click(button == Button::kQuickInstall ? kQuickInstallButton : kInstallNowButton);
-  }
-
-  RecordingWindow window;
-};
-
-// Answers the message boxes of this process titled "信息：" with OK, noting each one's
-// text and whether it shows the error icon.
-class MessageBoxWatcher {
- public:
-  struct Box {
-    Text text;
-    bool errorIcon;
-  };
-
-  MessageBoxWatcher() {
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        HWND box = FindBox();
-        if (!box) {
-          Sleep(20);
-          continue;
-        }
-        Sleep(100);
-        Box seen{test::MessageBoxText(box), HasErrorIcon(box)};
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          boxes_.push_back(seen);
-        }
-        if (HWND ok = GetDlgItem(box, IDOK)) PostMessageA(ok, BM_CLICK, 0, 0);
-        while (!stop_ && IsWindow(box)) Sleep(20);
-      }
-    });
-  }
-  ~MessageBoxWatcher() {
-    stop_ = true;
-    thread_.join();
-  }
-
-  std::vector<Box> Seen() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return boxes_;
-  }
-
- private:
-  // A visible window of this process with the title. Nothing here sends a message to the
-  // window's thread, which may be waiting for this thread to end.
-  static HWND FindBox() {
-    struct Search {
-      wchar_t title[64];
-      HWND found;
-    } search{{}, nullptr};
-    MultiByteToWideChar(CP_ACP, 0, texts::kMessageBoxTitle, -1, search.title, 64);
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(window, &pid);
-          wchar_t title[64] = {};
-          if (pid != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-          InternalGetWindowText(window, title, 64);
-          if (lstrcmpW(title, s->title) != 0) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
-  static bool HasErrorIcon(HWND box) {
-    struct Search {
-      HICON wanted;
-      bool found;
-    } search{LoadIconA(nullptr, IDI_ERROR), false};
-    EnumChildWindows(
-        box,
-        [](HWND child, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-              reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) == s->wanted) {
-            s->found = true;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<Box> boxes_;
-  std::thread thread_;
-};
-
-void ExpectOneFailureMessage(MessageBoxWatcher& boxes) {
-  const auto seen = boxes.Seen();
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text, texts::kInstallFailedMessage);
-  EXPECT_TRUE(seen[0].errorIcon);
-}
+using payload_test::StartPage;
+using payload_test::UninstallKeyExists;
 
 // ---------------------------------------------------------------------------------------
 
@@ -253,8 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "user's records", "user's records"},
         DatabaseCase{"InstallNowWithDatabase", Button::kInstallNow, false, "user's records", nullptr,
                      "user's records", "user's records"},
+        // The baocun.db of an earlier unfinished install is kept as baocun.1.db (the table of
+        // database roads checks that): the newer sql.db is the user's, and it is handed back.
         DatabaseCase{"InstallNowWithDatabaseAndSetAsideFile", Button::kInstallNow, false, "newer records",
-                     "older records", "older records", "older records"},
+                     "older records", "newer records", "newer records"},
         DatabaseCase{"InstallNowIntoAnEmptyFolder", Button::kInstallNow, false, nullptr, nullptr, nullptr,
                      nullptr}),
     [](const ::testing::TestParamInfo<DatabaseCase>& info) { return std::string(info.param.label); });
@@ -292,7 +156,7 @@ TEST(PayloadInstall, ClosingWithoutInstallingRemovesOnlyTheArchive) {
 struct UnwritableFolder {
   const char* label;
   Button button;
-  bool emptyText;  // otherwise a folder whose parent is missing
+  bool emptyText;  // otherwise a folder under a file, which cannot be made
 };
 
 void PrintTo(const UnwritableFolder& c, std::ostream* os) { *os << c.label; }
@@ -302,26 +166,28 @@ class InstallWithoutAFolder : public ::testing::TestWithParam<UnwritableFolder> 
 TEST_P(InstallWithoutAFolder, ReportsTheFailureAndLeavesNothing) {
   const UnwritableFolder& c = GetParam();
   test::ScratchFolder scratch("install");
-  const Text folder = c.emptyText ? Text() : scratch / "missing\\Varnelo收款播报";
+  ASSERT_TRUE(test::WriteFile(scratch / "afile", "a file"));
+  const Text folder = c.emptyText ? Text() : scratch / "afile\\Varnelo收款播报";
   Installer installer;
   MessageBoxWatcher boxes;
 
   installer.Press(c.button, folder);
 
   ExpectOneFailureMessage(boxes);
-  EXPECT_EQ(installer.window.Events(), std::vector<int>{0});
+  // The empty text is no absolute folder: it is refused before the unpacking.
+  EXPECT_EQ(installer.window.Events(), c.emptyText ? std::vector<int>{} : std::vector<int>{0});
   EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), StartPage(c.button));
   EXPECT_EQ(ReadUnitInteger(ui::kProgressPosition), 0);
   EXPECT_FALSE(UninstallKeyExists());
-  EXPECT_FALSE(test::Exists(scratch / "missing"));
-  // An empty folder text puts the archive at the root of the current drive, then removes it.
+  EXPECT_EQ(payload_test::FolderFileNames(scratch.path()), std::vector<Text>{"afile"});
+  EXPECT_EQ(test::ReadFile(scratch / "afile"), "a file");
   EXPECT_FALSE(test::Exists("\\quendal.zip"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstallWithoutAFolder,
-    ::testing::Values(UnwritableFolder{"QuickInstallMissingParent", Button::kQuickInstall, false},
-                      UnwritableFolder{"InstallNowMissingParent", Button::kInstallNow, false},
+    ::testing::Values(UnwritableFolder{"QuickInstallParentIsAFile", Button::kQuickInstall, false},
+                      UnwritableFolder{"InstallNowParentIsAFile", Button::kInstallNow, false},
                       UnwritableFolder{"QuickInstallEmptyText", Button::kQuickInstall, true},
                       UnwritableFolder{"InstallNowEmptyText", Button::kInstallNow, true}),
     [](const ::testing::TestParamInfo<UnwritableFolder>& info) { return std::string(info.param.label); });
@@ -366,7 +232,26 @@ TEST_P(InstallOverARunningCopy, ReportsTheFailureAndGivesTheDatabaseBack) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, InstallOverARunningCopy,
                          ::testing::Values(Button::kQuickInstall, Button::kInstallNow),
-                         [](const ::testing::TestParamInfo<Button>& info) { return std::string(ButtonName(info.param)); });
+                         [](const ::testing::TestParamInfo<Button>& info) { return std::string(payload_test::ButtonName(info.param)); });
+
+// The unpacking returned 1, but no finish step ran (the progress handler never saw 100).
+TEST(PayloadInstall, UnpackingWithoutFinishStepsIsAFailure) {
+  test::ScratchFolder scratch("install");
+  const Text folder = scratch.path();
+  test::WriteFile(folder + "\\sql.db", "user's records");
+  Installer installer(payload_test::WindowOptions{payload_test::ProgressHandling::kRecordOnly});
+  MessageBoxWatcher boxes;
+
+  installer.Press(Button::kQuickInstall, folder);
+
+  EXPECT_EQ(installer.window.Events(), kSixEntriesDone);
+  ExpectOneFailureMessage(boxes);
+  EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), ui::kWelcomePage);
+  EXPECT_EQ(ReadUnitInteger(ui::kProgressPosition), 0);
+  EXPECT_EQ(test::ReadFile(folder + "\\sql.db"), "user's records");
+  EXPECT_FALSE(test::Exists(folder + "\\baocun.db"));
+  EXPECT_FALSE(test::Exists(folder + "\\quendal.zip"));
+}
 
 // ---------------------------------------------------------------------------------------
 // The launch button ends the program, so a child process presses it.

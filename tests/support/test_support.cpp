@@ -212,19 +212,24 @@ std::vector<Text> MessageBoxAnswerer::Seen() {
   return copy;
 }
 
-void Press(HWND control) {
+namespace {
+
+// A mouse message in the middle of the control, through the thread's queue as the mouse's
+// own come: it carries the moment it was made, which the controls compare with the moment
+// their page showed.
+void Deliver(HWND control, UINT message, WPARAM keys) {
   RECT r;
   GetClientRect(control, &r);
-  const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
-  SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(control, message, keys, MAKELPARAM(r.right / 2, r.bottom / 2));
+  MSG msg;
+  if (PeekMessageA(&msg, control, message, message, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-void Release(HWND control) {
-  RECT r;
-  GetClientRect(control, &r);
-  const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
-  SendMessageA(control, WM_LBUTTONUP, 0, at);
-}
+}  // namespace
+
+void Press(HWND control) { Deliver(control, WM_LBUTTONDOWN, MK_LBUTTON); }
+
+void Release(HWND control) { Deliver(control, WM_LBUTTONUP, 0); }
 
 void Click(HWND control) {
   Press(control);
@@ -260,6 +265,8 @@ void PumpMessages(DWORD ms) {
 }
 
 void SetupWindow::Pump(DWORD ms) const { PumpMessages(ms); }
+
+void WaitOutDoubleClickTime() { PumpMessages(GetDoubleClickTime() + 50); }
 
 bool SetupWindow::Alive() const { return window() != nullptr; }
 

@@ -77,7 +77,8 @@ class MessageBoxAnswerer {
   std::thread thread_;
 };
 
-// Presses a control the way a mouse click does: left button down, then up, in its middle.
+// Presses a control the way a mouse click does: left button down, then up, in its middle,
+// each through the thread's queue and handled at once.
 void Click(HWND control);
 // Left button down only (labels raise their event on the press).
 void Press(HWND control);
@@ -85,6 +86,9 @@ void Release(HWND control);
 
 // Handles this thread's queued messages for a while (posted closes, repaints).
 void PumpMessages(DWORD ms);
+// Handles queued messages until the system's double-click time has passed: a press on a
+// control that a page change has just shown counts as a click only after that.
+void WaitOutDoubleClickTime();
 
 // The setup window built from its template in this process, with the program's handlers.
 // Ends (destroys the window, releases the run-time) when it goes out of scope.

@@ -163,4 +163,30 @@ TEST(RenameChecked, MissingOldFileChangesNothing) {
   EXPECT_FALSE(test::Exists(dir / "baocun.db"));
 }
 
+TEST(IsAbsoluteFolderPath, AcceptsDrivePathsAndNetworkPathsOnly) {
+  const struct {
+    const char* what;
+    Text path;
+    bool expected;
+  } cases[] = {
+      {"drive path", "C:\\Apps\\Varnelo", true},
+      {"lower-case drive, forward slash", "d:/apps", true},
+      {"drive root", "D:\\", true},
+      {"network path", "\\\\server\\share\\Varnelo", true},
+      {"network path with forward slashes", "//server/share", true},
+      {"empty", "", false},
+      {"relative", "abc", false},
+      {"relative with a sub-folder", "abc\\def", false},
+      {"drive-relative", "C:abc", false},
+      {"drive alone", "C:", false},
+      {"rooted", "\\Inst", false},
+      {"three separators", "\\\\\\server", false},
+      {"two-byte character first", "\xCA\xD5:\\abc", false},
+      {"digit as drive", "1:\\abc", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsAbsoluteFolderPath(c.path), c.expected) << c.what;
+  }
+}
+
 }  // namespace

@@ -38,6 +38,7 @@ class DriveD {
 // returns what the browsers showed.
 std::vector<windowtest::BrowserVisit> Browse(const test::SetupWindow& w, std::vector<std::optional<Text>> answers) {
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{2});
+  test::WaitOutDoubleClickTime();
   const std::size_t count = answers.size();
   FolderBrowserDriver driver({w.window()}, std::move(answers));
   for (std::size_t i = 0; i < count; ++i) w.Click(units::kBrowse);
@@ -121,6 +122,7 @@ TEST(BrowseChoices, BrowserDisablesEveryWindowOfTheProgramWhileOpen) {
   };
   HWND enabled = extraWindow(true), disabled = extraWindow(false);
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{2});
+  test::WaitOutDoubleClickTime();
   SetActiveWindow(w.window());
   std::vector<windowtest::BrowserVisit> visits;
   {

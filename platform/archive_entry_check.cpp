@@ -1,0 +1,58 @@
+#include "platform/archive_entry_check.h"
+
+#include <windows.h>
+
+#include <unzip.h>
+// iowin32.h needs the declarations of unzip.h first.
+#include <iowin32.h>
+#include <zlib.h>
+
+#include <vector>
+
+#include "platform/handles.h"
+
+namespace {
+
+constexpr DWORD kPieceSize = 65536;
+constexpr int kCaseInsensitive = 2;
+
+struct StoredEntry {
+  ZPOS64_T size = 0;
+  uLong crc = 0;
+};
+
+bool ReadStoredEntry(const Text& archivePath, const Text& entryName, StoredEntry* entry) {
+  zlib_filefunc64_def io;
+  fill_win32_filefunc64A(&io);
+  unzFile zip = unzOpen2_64(archivePath.c_str(), &io);
+  if (!zip) return false;
+  unz_file_info64 info;
+  const bool found = unzLocateFile(zip, entryName.c_str(), kCaseInsensitive) == UNZ_OK &&
+                     unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+  unzClose(zip);
+  if (!found) return false;
+  entry->size = info.uncompressed_size;
+  entry->crc = info.crc;
+  return true;
+}
+
+}  // namespace
+
+bool FileMatchesArchiveEntry(const Text& filePath, const Text& archivePath, const Text& entryName) {
+  StoredEntry entry;
+  if (!ReadStoredEntry(archivePath, entryName, &entry)) return false;
+  UniqueFile file(CreateFileA(filePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size) || static_cast<ZPOS64_T>(size.QuadPart) != entry.size) return false;
+  std::vector<unsigned char> piece(kPieceSize);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), piece.data(), kPieceSize, &got, nullptr)) return false;
+    if (got == 0) break;
+    crc = crc32(crc, piece.data(), got);
+  }
+  return crc == entry.crc;
+}

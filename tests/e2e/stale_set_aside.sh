@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A "baocun.db" left by an earlier unfinished install lies beside the user's current
+# "sql.db": a quick install keeps both, the current one as "sql.db" and the earlier one
+# under the first free name "baocun.1.db".
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
+e2e_begin stale_set_aside
+
+folder=$DEFAULT_FOLDER
+target=$(linux_path "$folder")
+mkdir -p "$target"
+head -c 102400 /dev/urandom >"$target/sql.db"
+head -c 51200 /dev/urandom >"$target/baocun.db"
+current=$(sha256sum <"$target/sql.db")
+stale=$(sha256sum <"$target/baocun.db")
+
+start_setup
+find_setup_window
+check "the welcome page shows" wait_page 1
+click "$AT_QUICK_INSTALL"
+check "the finish page shows" wait_page 4 120
+expect_eq "the user's current sql.db is kept" "$current" "$(sha256sum <"$target/sql.db")"
+expect_eq "the earlier set-aside file is kept as baocun.1.db" "$stale" "$(sha256sum <"$target/baocun.1.db" 2>/dev/null)"
+check "no baocun.db remains" test ! -e "$target/baocun.db"
+expect_product_files "$target"
+click "$AT_CLOSE"
+wait_setup_exit 30
+expect_eq "exit code of the setup" 0 "$SETUP_EXIT"

@@ -1,0 +1,333 @@
+// The user's database "sql.db" on every road through an install: the database files
+// before, the button, a fault, then the database files, the page and the message.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/property.h"
+#include "resources/texts.h"
+#include "setup/controls.h"
+#include "tests/payload/archive_listing.h"
+#include "tests/payload/install_driver.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using payload_test::Button;
+using payload_test::Installer;
+using payload_test::MessageBoxWatcher;
+using payload_test::PayloadFile;
+
+// Stands for the payload's own "sql.db" in the case table.
+constexpr char kPayloadDb[] = "@payload";
+
+enum class Folder {
+  kScratch,        // an existing folder
+  kTwoLevelsNew,   // "...\new1\new2\app", none of it there
+  kUnc,            // \\localhost\varnelo-share\...
+  kDriveRoot,      // "V:\", the test prefix's drive for this
+  kRelative,       // "abc"
+  kDriveRelative,  // "C:abc"
+  kRooted,         // "\Inst"
+};
+
+enum class Fault {
+  kNone,
+  kProductRunning,      // the product's executable is held: the unpacking fails part-way
+  kDatabaseHeldAtEnd,   // another program opens the unpacked "sql.db" just before the hand-back
+};
+
+using Files = std::vector<std::pair<const char*, const char*>>;  // database file name, content
+
+struct Road {
+  const char* label;
+  Button button;
+  Folder folder;
+  Files before;
+  Fault fault;
+  Files after;  // every "sql.db" and "baocun*.db" in the folder afterwards
+  bool succeeds;
+};
+
+void PrintTo(const Road& r, std::ostream* os) { *os << r.label; }
+
+bool IsDatabaseFile(const Text& name) {
+  const auto endsWith = [&](const char* tail) {
+    const Text t(tail);
+    return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+  };
+  return name == "sql.db" || (name.rfind("baocun", 0) == 0 && endsWith(".db"));
+}
+
+Text Content(const char* content) { return content == Text(kPayloadDb) ? PayloadFile("sql.db") : Text(content); }
+
+Text WithoutTrailingSeparator(const Text& folder) {
+  return !folder.empty() && folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+std::vector<std::pair<Text, Text>> DatabaseFiles(const Text& folder) {
+  std::vector<std::pair<Text, Text>> files;
+  for (const Text& name : payload_test::FolderFileNames(WithoutTrailingSeparator(folder))) {
+    if (IsDatabaseFile(name)) files.emplace_back(name, test::ReadFile(WithoutTrailingSeparator(folder) + "\\" + name));
+  }
+  return files;
+}
+
+std::vector<std::pair<Text, Text>> Expected(const Files& files) {
+  std::vector<std::pair<Text, Text>> expected;
+  for (const auto& [name, content] : files) expected.emplace_back(name, Content(content));
+  std::sort(expected.begin(), expected.end());
+  return expected;
+}
+
+void EmptyFolder(const Text& folder) {
+  const Text base = WithoutTrailingSeparator(folder);
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((base + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const Text name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      test::RemoveTree(base + "\\" + name);
+    } else {
+      DeleteFileA((base + "\\" + name).c_str());
+    }
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+}
+
+// Where Wine keeps the shares of \\server\share paths: dosdevices\unc\server\share.
+Text UncShareOnDisk() {
+  char prefix[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH)) return {};
+  Text path = Text("Z:") + prefix + "\\dosdevices\\unc\\localhost\\varnelo-share";
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// The install folder of a road, made ready; removed with what it holds at the end.
+class RoadFolder {
+ public:
+  explicit RoadFolder(Folder kind) : kind_(kind) {
+    switch (kind) {
+      case Folder::kScratch:
+        path_ = scratch_.path();
+        break;
+      case Folder::kTwoLevelsNew:
+        path_ = scratch_ / "new1\\new2\\app";
+        break;
+      case Folder::kUnc: {
+        const Text share = UncShareOnDisk();
+        EXPECT_FALSE(share.empty()) << "WINEPREFIX is not set";
+        const Text unc = share.substr(0, share.rfind("\\localhost"));
+        for (const Text& level : {unc, unc + "\\localhost", share}) CreateDirectoryA(level.c_str(), nullptr);
+        path_ = "\\\\localhost\\varnelo-share\\Varnelo收款播报-" + std::to_string(GetCurrentProcessId());
+        cleanup_ = path_;
+        test::RemoveTree(path_);
+        EXPECT_TRUE(CreateDirectoryA(path_.c_str(), nullptr)) << path_;
+        break;
+      }
+      case Folder::kDriveRoot:
+        path_ = "V:\\";
+        EXPECT_NE(GetFileAttributesA(path_.c_str()), INVALID_FILE_ATTRIBUTES) << "the test prefix maps no drive V:";
+        EmptyFolder(path_);
+        break;
+      case Folder::kRelative:
+        path_ = "abc";
+        break;
+      case Folder::kDriveRelative:
+        path_ = "C:abc";
+        break;
+      case Folder::kRooted:
+        path_ = "\\Inst";
+        break;
+    }
+  }
+  ~RoadFolder() {
+    if (kind_ == Folder::kDriveRoot) EmptyFolder(path_);
+    if (!cleanup_.empty()) test::RemoveTree(cleanup_);
+  }
+
+  const Text& path() const { return path_; }
+  bool accepted() const { return kind_ != Folder::kRelative && kind_ != Folder::kDriveRelative && kind_ != Folder::kRooted; }
+  Text File(const Text& name) const { return WithoutTrailingSeparator(path_) + "\\" + name; }
+
+ private:
+  Folder kind_;
+  test::ScratchFolder scratch_{"roads"};
+  Text path_;
+  Text cleanup_;
+};
+
+// A running copy of the product started from the folder, ended at the end.
+class RunningProduct {
+ public:
+  explicit RunningProduct(const Text& folder) {
+    child_ = test::StartProcess("\"" + folder + "\\" + texts::kProductExeName + "\"");
+    EXPECT_NE(child_.process, nullptr);
+    if (child_.process) {
+      EXPECT_NE(test::WaitForWindow(texts::kProductName, 20000, child_.id), nullptr);
+    }
+  }
+  ~RunningProduct() {
+    if (!child_.process) return;
+    TerminateProcess(child_.process, 0);
+    WaitForSingleObject(child_.process, 10000);
+    CloseHandle(child_.process);
+  }
+
+ private:
+  test::Child child_;
+};
+
+class DatabaseRoads : public ::testing::TestWithParam<Road> {};
+
+TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
+  const Road& road = GetParam();
+  RoadFolder folder(road.folder);
+  ASSERT_FALSE(HasFailure());
+  if (!folder.accepted()) {
+    ASSERT_FALSE(test::Exists(folder.path())) << "left by an earlier run";
+  }
+  std::unique_ptr<RunningProduct> product;
+  if (road.fault == Fault::kProductRunning) {
+    payload_test::CopyProductFiles(folder.path());
+    DeleteFileA(folder.File("sql.db").c_str());
+    product = std::make_unique<RunningProduct>(folder.path());
+    ASSERT_FALSE(HasFailure());
+  }
+  for (const auto& [name, content] : road.before) ASSERT_TRUE(test::WriteFile(folder.File(name), Content(content)));
+  Installer installer;
+  HANDLE held = INVALID_HANDLE_VALUE;
+  if (road.fault == Fault::kDatabaseHeldAtEnd) {
+    installer.window.OnProgress([&](int percentage) {
+      if (percentage != 100) return;
+      held = CreateFileA(folder.File("sql.db").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+      EXPECT_NE(held, INVALID_HANDLE_VALUE);
+    });
+  }
+  MessageBoxWatcher boxes;
+
+  installer.Press(road.button, folder.path());
+
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  product.reset();
+  if (road.succeeds) {
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), ui::kFinishPage);
+    EXPECT_TRUE(payload_test::UninstallKeyExists());
+  } else {
+    payload_test::ExpectOneFailureMessage(boxes);
+    EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), payload_test::StartPage(road.button));
+    EXPECT_EQ(ReadUnitInteger(ui::kProgressPosition), 0);
+    EXPECT_FALSE(payload_test::UninstallKeyExists());
+  }
+  if (!folder.accepted()) {
+    EXPECT_TRUE(installer.window.Events().empty()) << "nothing is unpacked";
+    EXPECT_FALSE(test::Exists(folder.path())) << "nothing is written";
+    return;
+  }
+  EXPECT_EQ(DatabaseFiles(folder.path()), Expected(road.after));
+  if (road.succeeds) {
+    EXPECT_TRUE(test::ReadFile(folder.File(texts::kProductExeName)) == PayloadFile(texts::kProductExeName));
+  }
+}
+
+constexpr Button kQuick = Button::kQuickInstall;
+constexpr Button kNow = Button::kInstallNow;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatabaseRoads,
+    ::testing::Values(
+        // A baocun.db left by an earlier unfinished install beside a newer sql.db of the user's:
+        // both are kept.
+        Road{"StaleSetAsideBesideUserDatabaseQuick", kQuick, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, Fault::kNone,
+             {{"sql.db", "current records"}, {"baocun.1.db", "stale records"}}, true},
+        Road{"StaleSetAsideBesideUserDatabaseNow", kNow, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, Fault::kNone,
+             {{"sql.db", "current records"}, {"baocun.1.db", "stale records"}}, true},
+        Road{"StaleSetAsideBesideUserDatabaseInstallFails", kQuick, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, Fault::kProductRunning,
+             {{"sql.db", "current records"}, {"baocun.1.db", "stale records"}}, false},
+        // The setup died after the unpacking; the user then worked on the payload's copy.
+        Road{"WorkDoneAfterAnInstallDied", kNow, Folder::kScratch,
+             {{"sql.db", "new work"}, {"baocun.db", "old records"}}, Fault::kNone,
+             {{"sql.db", "new work"}, {"baocun.1.db", "old records"}}, true},
+        Road{"StaleSetAsideKeptUnderTheFirstFreeName", kQuick, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}, {"baocun.1.db", "older records"}},
+             Fault::kNone,
+             {{"sql.db", "current records"}, {"baocun.1.db", "older records"}, {"baocun.2.db", "stale records"}},
+             true},
+        // Beside the payload's own copy, or alone, the set-aside file is the user's data.
+        Road{"SetAsideBesideThePayloadsCopy", kQuick, Folder::kScratch,
+             {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, Fault::kNone,
+             {{"sql.db", "user's records"}}, true},
+        Road{"SetAsideWithoutDatabase", kNow, Folder::kScratch, {{"baocun.db", "user's records"}}, Fault::kNone,
+             {{"sql.db", "user's records"}}, true},
+        Road{"SetAsideBesideThePayloadsCopyInstallFails", kNow, Folder::kScratch,
+             {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, Fault::kProductRunning,
+             {{"sql.db", "user's records"}}, false},
+        // Folders without a drive letter, and a drive's root.
+        Road{"UncFolder", kQuick, Folder::kUnc, {{"sql.db", "user's records"}}, Fault::kNone,
+             {{"sql.db", "user's records"}}, true},
+        Road{"UncFolderInstallNow", kNow, Folder::kUnc, {{"sql.db", "user's records"}}, Fault::kNone,
+             {{"sql.db", "user's records"}}, true},
+        Road{"DriveRoot", kNow, Folder::kDriveRoot, {{"sql.db", "user's records"}}, Fault::kNone,
+             {{"sql.db", "user's records"}}, true},
+        Road{"TwoLevelNewFolder", kQuick, Folder::kTwoLevelsNew, {}, Fault::kNone, {{"sql.db", kPayloadDb}}, true},
+        Road{"RelativeFolder", kQuick, Folder::kRelative, {}, Fault::kNone, {}, false},
+        Road{"DriveRelativeFolder", kNow, Folder::kDriveRelative, {}, Fault::kNone, {}, false},
+        Road{"RootedFolder", kQuick, Folder::kRooted, {}, Fault::kNone, {}, false},
+        // The hand-back is refused: the user's data stays as baocun.db, and the user is told.
+        Road{"DatabaseHeldOpenAtTheHandBack", kQuick, Folder::kScratch, {{"sql.db", "user's records"}},
+             Fault::kDatabaseHeldAtEnd, {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, false},
+        Road{"DatabaseHeldOpenAtTheHandBackNow", kNow, Folder::kScratch, {{"sql.db", "user's records"}},
+             Fault::kDatabaseHeldAtEnd, {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, false},
+        // A failed install gives the set-aside database back.
+        Road{"InstallFailsPartWay", kNow, Folder::kScratch, {{"sql.db", "user's records"}}, Fault::kProductRunning,
+             {{"sql.db", "user's records"}}, false}),
+    [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.label); });
+
+// The next run gives back what a refused hand-back left as baocun.db.
+TEST(DatabaseRoads, TheNextInstallGivesBackWhatAFailedHandBackLeft) {
+  test::ScratchFolder scratch("roads");
+  const Text folder = scratch.path();
+  ASSERT_TRUE(test::WriteFile(folder + "\\sql.db", "user's records"));
+  {
+    Installer installer;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    installer.window.OnProgress([&](int percentage) {
+      if (percentage == 100) {
+        held = CreateFileA((folder + "\\sql.db").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+      }
+    });
+    MessageBoxWatcher boxes;
+    installer.Press(Button::kQuickInstall, folder);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CloseHandle(held);
+    payload_test::ExpectOneFailureMessage(boxes);
+  }
+  ASSERT_EQ(test::ReadFile(folder + "\\baocun.db"), "user's records");
+
+  Installer installer;
+  installer.Press(Button::kQuickInstall, folder);
+
+  EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), ui::kFinishPage);
+  EXPECT_EQ(DatabaseFiles(folder), Expected({{"sql.db", "user's records"}}));
+}
+
+}  // namespace

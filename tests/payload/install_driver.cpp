@@ -1,0 +1,143 @@
+#include "tests/payload/install_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/property.h"
+#include "resources/texts.h"
+#include "setup/controls.h"
+#include "setup/payload_archive.h"
+#include "tests/payload/archive_listing.h"
+#include "tests/support/test_support.h"
+
+namespace payload_test {
+
+namespace {
+
+// A visible window of this process with the title. Nothing here sends a message to the
+// window's thread, which may be waiting for this thread to end.
+HWND FindBox() {
+  struct Search {
+    wchar_t title[64];
+    HWND found;
+  } search{{}, nullptr};
+  MultiByteToWideChar(CP_ACP, 0, texts::kMessageBoxTitle, -1, search.title, 64);
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        wchar_t title[64] = {};
+        if (pid != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+        InternalGetWindowText(window, title, 64);
+        if (lstrcmpW(title, s->title) != 0) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool HasErrorIcon(HWND box) {
+  struct Search {
+    HICON wanted;
+    bool found;
+  } search{LoadIconA(nullptr, IDI_ERROR), false};
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+            reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) == s->wanted) {
+          s->found = true;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+const std::vector<int> kSixEntriesDone = {0, 16, 33, 50, 66, 83, 100};
+
+const char* ButtonName(Button b) { return b == Button::kQuickInstall ? "QuickInstall" : "InstallNow"; }
+void PrintTo(Button b, std::ostream* os) { *os << ButtonName(b); }
+std::int32_t StartPage(Button b) { return b == Button::kQuickInstall ? ui::kWelcomePage : ui::kOptionsPage; }
+
+std::string PayloadFile(const Text& name) { return test::ReadFile(PayloadFilesDir() + "\\" + name); }
+std::string PayloadBytes() {
+  const ByteSpan bytes = PayloadArchive();
+  return std::string(reinterpret_cast<const char*>(bytes.data), bytes.size);
+}
+
+bool UninstallKeyExists() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, texts::kUninstallKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+void DeleteUninstallKey() { RegDeleteTreeA(HKEY_LOCAL_MACHINE, texts::kUninstallKeyPath); }
+
+void CopyProductFiles(const Text& folder) {
+  for (const Text& name : FolderFileNames(PayloadFilesDir())) {
+    CopyFileA((PayloadFilesDir() + "\\" + name).c_str(), (folder + "\\" + name).c_str(), FALSE);
+  }
+}
+
+Installer::Installer(WindowOptions options) : window(options) {
+  DeleteUninstallKey();
+  WriteUnitProperty(ui::kDesktopIconChecked, std::int32_t{0});
+  WriteUnitProperty(ui::kStartMenuChecked, std::int32_t{0});
+  WriteUnitProperty(ui::kAutorunChecked, std::int32_t{0});
+}
+
+Installer::~Installer() { DeleteUninstallKey(); }
+
+void Installer::Press(Button button, const Text& folder) {
+  WriteUnitProperty(ui::kInstallFolder, folder);
+  if (ReadUnitInteger(ui::kCurrentPage) != StartPage(button)) {
+    WriteUnitProperty(ui::kCurrentPage, StartPage(button));
+    test::WaitOutDoubleClickTime();  // a user's click comes after the page shows
+  }
+  window.Click(button == Button::kQuickInstall ? kQuickInstallButton : kInstallNowButton);
+}
+
+MessageBoxWatcher::MessageBoxWatcher() {
+  thread_ = std::thread([this] {
+    while (!stop_) {
+      HWND box = FindBox();
+      if (!box) {
+        Sleep(20);
+        continue;
+      }
+      Sleep(100);
+      Box seen{test::MessageBoxText(box), HasErrorIcon(box)};
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        boxes_.push_back(seen);
+      }
+      if (HWND ok = GetDlgItem(box, IDOK)) PostMessageA(ok, BM_CLICK, 0, 0);
+      while (!stop_ && IsWindow(box)) Sleep(20);
+    }
+  });
+}
+
+MessageBoxWatcher::~MessageBoxWatcher() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::vector<MessageBoxWatcher::Box> MessageBoxWatcher::Seen() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return boxes_;
+}
+
+void ExpectOneFailureMessage(MessageBoxWatcher& boxes) {
+  const auto seen = boxes.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, texts::kInstallFailedMessage);
+  EXPECT_TRUE(seen[0].errorIcon);
+}
+
+}  // namespace payload_test

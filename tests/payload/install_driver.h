@@ -1,0 +1,81 @@
+// Drives the install buttons of the setup window in this process the way a click does,
+// and watches the message boxes an install shows.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/text.h"
+#include "tests/payload/recording_window.h"
+
+namespace payload_test {
+
+constexpr std::uint32_t kQuickInstallButton = 369164317;  // an, "快速安装"
+constexpr std::uint32_t kInstallNowButton = 369164331;    // anz, "立即安装"
+
+extern const std::vector<int> kSixEntriesDone;
+
+enum class Button { kQuickInstall, kInstallNow };
+
+const char* ButtonName(Button b);
+void PrintTo(Button b, std::ostream* os);
+// The page each button lies on, where a failed install returns to.
+std::int32_t StartPage(Button b);
+
+// A file of the packed product, and the payload archive's bytes.
+std::string PayloadFile(const Text& name);
+std::string PayloadBytes();
+
+bool UninstallKeyExists();
+void DeleteUninstallKey();
+// Places an earlier install's product files in the folder.
+void CopyProductFiles(const Text& folder);
+
+// The setup window with the three option boxes cleared, so that an install makes no
+// shortcut and no autorun value; the Uninstall entry it writes is removed afterwards.
+class Installer {
+ public:
+  explicit Installer(WindowOptions options = {});
+  ~Installer();
+  Installer(const Installer&) = delete;
+  Installer& operator=(const Installer&) = delete;
+
+  void Press(Button button, const Text& folder);
+
+  RecordingWindow window;
+};
+
+// Answers the message boxes of this process titled "信息：" with OK, noting each one's
+// text and whether it shows the error icon.
+class MessageBoxWatcher {
+ public:
+  struct Box {
+    Text text;
+    bool errorIcon;
+  };
+
+  MessageBoxWatcher();
+  ~MessageBoxWatcher();
+  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+
+  std::vector<Box> Seen();
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<Box> boxes_;
+  std::thread thread_;
+};
+
+// Exactly one box was shown: the install's failure message with the error icon.
+void ExpectOneFailureMessage(MessageBoxWatcher& boxes);
+
+}  // namespace payload_test
