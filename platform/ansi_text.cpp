@@ -15,6 +15,21 @@ std::size_t LastBackslash(const Text& text) {
   return last;
 }
 
+bool BeginsCharacter(const Text& text, std::size_t position) {
+  std::size_t i = 0;
+  while (i < position && i < text.size()) {
+    i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+  }
+  return i == position && position <= text.size();
+}
+
+bool SamePath(const Text& a, const Text& b) {
+  const std::wstring wideA = Widen(a);
+  const std::wstring wideB = Widen(b);
+  return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                              static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
 std::wstring Widen(const Text& text) {
   if (text.empty()) return {};
   const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);

@@ -10,6 +10,14 @@
 // byte of a two-byte character does not count), or Text::npos.
 std::size_t LastBackslash(const Text& text);
 
+// True when `position` is where a character begins: not the second byte of a two-byte
+// character, and not past the end.
+bool BeginsCharacter(const Text& text, std::size_t position);
+
+// True when the two paths name the same path for the file system, whose names do not
+// regard case; no part of either is resolved.
+bool SamePath(const Text& a, const Text& b);
+
 // Between the ANSI code page and UTF-16, for the calls that only come in UTF-16.
 std::wstring Widen(const Text& text);
 Text Narrow(const std::wstring& text);

@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "platform/dll_search.h"
 #include "platform/runtime_error.h"
 #include "resources/texts.h"
 
 FARPROC ResolveDllCommand(const char* library, const char* function) {
-  HMODULE module = LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  HMODULE module = LoadSystemDll(library);
   if (module == nullptr) {
     FatalRuntimeError((std::string(texts::kDllNotFound) + library).c_str());
   }

@@ -2,11 +2,13 @@
 
 #include "resources/texts.h"
 
-int ShowMessageBox(const Text& text, int flags, const std::optional<Text>& title, HWND owner) {
+std::optional<int> TryShowMessageBox(const Text& text, int flags, const std::optional<Text>& title, HWND owner) {
   UINT style = static_cast<UINT>(flags);
   if ((style & MB_SYSTEMMODAL) == 0) style |= MB_TASKMODAL;
   const char* caption = title ? title->c_str() : texts::kMessageBoxTitle;
-  switch (MessageBoxA(owner, text.c_str(), caption, style)) {
+  // 0 when the box cannot be made; -1 where the dialog behind it could not be created.
+  const int pressed = MessageBoxA(owner, text.c_str(), caption, style);
+  switch (pressed) {
     case IDOK:
       return 0;
     case IDCANCEL:
@@ -22,6 +24,11 @@ int ShowMessageBox(const Text& text, int flags, const std::optional<Text>& title
     case IDNO:
       return 6;
     default:
+      if (pressed <= 0) return std::nullopt;
       return 0;
   }
+}
+
+int ShowMessageBox(const Text& text, int flags, const std::optional<Text>& title, HWND owner) {
+  return TryShowMessageBox(text, flags, title, owner).value_or(0);
 }

@@ -22,6 +22,8 @@ Text ModulePath() {
 
 }  // namespace
 
+Text ExecutablePath() { return ModulePath(); }
+
 Text RunDirectory() {
   const Text path = ModulePath();
   const std::size_t sep = LastBackslash(path);

@@ -10,6 +10,8 @@
 Text RunDirectory();
 // The program's own file name with its extension.
 Text ExecutableFileName();
+// The program's own path, as the system started it.
+Text ExecutablePath();
 // Starts the command line; without waiting it waits at most 1,000 ms for input
 // readiness. Show state: a SW_ value, normal when left out.
 bool RunProgram(const Text& commandLine, bool wait, const std::optional<int>& showState = std::nullopt);

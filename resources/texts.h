@@ -45,6 +45,7 @@ inline constexpr char kBadFileName[] = "当前文件名不符合规范";
 // The run-time's own error box
 inline constexpr char kRuntimeErrorTitle[] = "运行时错误";
 inline constexpr char kDllNotFound[] = "找不到DLL命令所需的动态链接库：";
+inline constexpr char kLibraryNotFound[] = "找不到动态链接库：";
 inline constexpr char kDllFunctionNotFound[] = "找不到DLL命令所需的函数：";
 inline constexpr char kHandlerNotFound[] = "窗口模板所绑定的事件处理程序不存在：";
 inline constexpr char kOutOfMemory[] = "内存不足";

@@ -32,6 +32,7 @@ extern const DllCommand<BOOL, HANDLE, LPPROCESSENTRY32> Process32Next;
 extern const DllCommand<BOOL, HANDLE> CloseHandle;
 extern const DllCommand<HANDLE, DWORD, BOOL, DWORD> OpenProcess;
 extern const DllCommand<BOOL, HANDLE, UINT> TerminateProcess;
+extern const DllCommand<DWORD, HANDLE, DWORD> WaitForSingleObject;
 extern const DllCommand<DWORD> GetCurrentProcessId;
 extern const DllCommand<BOOL, LPCSTR> DeleteFileA;
 

@@ -1,5 +1,6 @@
 #include "setup/process_lookup.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -11,6 +12,9 @@ namespace {
 
 static_assert(std::is_same_v<decltype(PROCESSENTRY32::szExeFile), CHAR[MAX_PATH]>,
               "the process list is read in its ANSI form");
+// The shipped 32-bit program hands the system this record; the tests only run the 64-bit one.
+static_assert(sizeof(void*) != 4 || (sizeof(PROCESSENTRY32) == 296 && offsetof(PROCESSENTRY32, szExeFile) == 36),
+              "the 32-bit process entry record");
 
 void CloseThroughDll(HANDLE handle) { dll::CloseHandle(handle); }
 
@@ -42,12 +46,13 @@ bool IsProcessRunning(Text& exeName, std::optional<bool> caseSensitive) {
   SnapshotHandle snapshot(dll::CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
   if (!snapshot) return false;
 
+  const std::uint32_t own = CurrentProcessId();
   PROCESSENTRY32 entry = NewEntry();
   BOOL listed = dll::Process32First(snapshot.get(), &entry);
   if (!exact) exeName = ToLowerCase(exeName);
   while (listed) {
     const Text name = exact ? EntryExeName(entry) : ToLowerCase(EntryExeName(entry));
-    if (SameText(name, exeName)) return true;
+    if (entry.th32ProcessID != own && SameText(name, exeName)) return true;
     listed = dll::Process32Next(snapshot.get(), &entry);
   }
   return false;
@@ -58,12 +63,13 @@ std::uint32_t FindProcessId(const Text& exeName, std::optional<bool> caseSensiti
   SnapshotHandle snapshot(dll::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return 0;
 
+  const std::uint32_t own = CurrentProcessId();
   PROCESSENTRY32 entry = NewEntry();
   BOOL listed = dll::Process32First(snapshot.get(), &entry);
   while (listed) {
     const bool same = exact ? SameText(EntryExeName(entry), exeName)
                             : SameText(ToLowerCase(EntryExeName(entry)), ToLowerCase(exeName));
-    if (same) return entry.th32ProcessID;
+    if (same && entry.th32ProcessID != own) return entry.th32ProcessID;
     listed = dll::Process32Next(snapshot.get(), &entry);
   }
   return 0;
@@ -75,6 +81,12 @@ bool EndProcessById(std::optional<std::uint32_t> processId) {
   if (!process) return false;
   const BOOL ended = dll::TerminateProcess(process.get(), 0);
   return ended == TRUE;
+}
+
+bool WaitProcessEnded(std::uint32_t processId, std::uint32_t timeoutMs) {
+  ProcessHandle process(dll::OpenProcess(SYNCHRONIZE, FALSE, processId));
+  if (!process) return true;
+  return dll::WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 std::uint32_t CurrentProcessId() { return dll::GetCurrentProcessId(); }

@@ -6,10 +6,14 @@
 
 #include "platform/text.h"
 
+// Both lookups pass over the program's own process.
 // caseSensitive false (also when left out) lower-cases the caller's exeName.
 bool IsProcessRunning(Text& exeName, std::optional<bool> caseSensitive = std::nullopt);
 // 0 when no process has that name; exeName is never changed.
 std::uint32_t FindProcessId(const Text& exeName, std::optional<bool> caseSensitive = std::nullopt);
 // Left out: the program's own process. A given id is used unchanged, 0 included.
 bool EndProcessById(std::optional<std::uint32_t> processId = std::nullopt);
+// Waits until the process has ended, for timeoutMs at most; true when it has (or no
+// process of that id can be opened).
+bool WaitProcessEnded(std::uint32_t processId, std::uint32_t timeoutMs);
 std::uint32_t CurrentProcessId();

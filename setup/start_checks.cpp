@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <optional>
+
+#include "platform/ansi_text.h"
 #include "platform/file_commands.h"
 #include "platform/message_box.h"
 #include "platform/program_commands.h"
@@ -21,6 +25,10 @@ constexpr int kOkButton = MB_OK;
 constexpr int kOkCancelInformation = MB_OKCANCEL | MB_ICONINFORMATION;
 constexpr int kAnswerOk = 0;
 constexpr int kDocumentsFolder = 1;
+// Enough for any number of copies a user runs; a copy that outlives its ending is not
+// looked for forever.
+constexpr int kMostRunningCopiesEnded = 16;
+constexpr std::uint32_t kEndingTimeoutMs = 5000;
 
 // The folder of an earlier install when the registered path names its executable;
 // any other registered path is taken as it stands.
@@ -28,18 +36,37 @@ Text FolderOfRegisteredPath(const Text& registered) {
   const Text suffix = texts::kProductExeSuffix;
   const int length = TextLength(registered);
   const int suffixLength = TextLength(suffix);
-  if (length >= suffixLength && registered.compare(static_cast<std::size_t>(length - suffixLength),
-                                                   static_cast<std::size_t>(suffixLength), suffix) == 0) {
+  if (length < suffixLength) return registered;
+  const auto start = static_cast<std::size_t>(length - suffixLength);
+  if (registered.compare(start, static_cast<std::size_t>(suffixLength), suffix) == 0 &&
+      BeginsCharacter(registered, start)) {
     return TextLeft(registered, length - suffixLength);
   }
   return registered;
 }
 
+// The product's executable beside the setup, unless that file is the setup itself.
+bool ProductBesideSetup(const Text& ownFolder) {
+  const Text besideSetup = ownFolder + texts::kProductExeSuffix;
+  return FileExists(besideSetup) && !SamePath(besideSetup, ExecutablePath());
+}
+
 Text PrefilledInstallFolder(const Text& registered) {
   const Text ownFolder = RunDirectory();
-  if (FileExists(ownFolder + texts::kProductExeSuffix)) return ownFolder;
+  if (ProductBesideSetup(ownFolder)) return ownFolder;
   if (!registered.empty()) return FolderOfRegisteredPath(registered);
   return SpecialFolderPath(kDocumentsFolder) + texts::kProductName;
+}
+
+// Ends the running copies one after the other, each gone before the next is looked for.
+// A copy that cannot be ended stops the search: it would be found first again.
+void EndRunningCopies() {
+  for (int round = 0; round < kMostRunningCopiesEnded; ++round) {
+    const Text name = texts::kProductExeName;
+    const std::uint32_t id = FindProcessId(name, false);
+    if (id == 0 || !EndProcessById(id)) return;
+    WaitProcessEnded(id, kEndingTimeoutMs);
+  }
 }
 
 }  // namespace
@@ -50,19 +77,23 @@ std::int32_t IsUserAdmin() {
 }
 
 void SetupWindowCreated() {
-  if (IsUserAdmin() != 1) {
+  const bool admin = IsUserAdmin() == 1;
+  if (!admin) {
     ShowMessageBox(texts::kAdminMessage, kOkButton);
-    // Only posted: the remaining checks still run before the window goes.
+    // Only posted: the pre-fill still runs before the window goes.
     DestroyUnitWindow(ui::kSetupWindow);
   }
 
   const Text registered = ReadRegistryText(kRegistryLocalMachine, texts::kRegisteredExePath);
   WriteUnitProperty(ui::kInstallFolder, PrefilledInstallFolder(registered));
 
-  // IsProcessRunning lower-cases the name it is given, so each lookup gets its own copy.
+  // No install follows a failed administrator check, so nothing of the user's is ended.
+  if (!admin) return;
+  // IsProcessRunning lower-cases the name it is given.
   Text runningName = texts::kProductExeName;
   if (!IsProcessRunning(runningName, false)) return;
-  if (ShowMessageBox(texts::kRunningCopyQuestion, kOkCancelInformation) != kAnswerOk) return;
-  const Text lookupName = texts::kProductExeName;
-  EndProcessById(FindProcessId(lookupName, false));
+  // A box that could not be shown is no consent.
+  const std::optional<int> answer = TryShowMessageBox(texts::kRunningCopyQuestion, kOkCancelInformation);
+  if (answer != kAnswerOk) return;
+  EndRunningCopies();
 }

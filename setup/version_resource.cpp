@@ -39,11 +39,13 @@ Text StringTableKey(std::uint32_t key) {
   return hex;
 }
 
-// The stored string up to its terminating zero, but never more than the reported length nor
-// past the end of the version buffer: a resource may hold a value whose zero lies beyond
-// them. lstrcpyA copies only a string known to end inside the result.
+// The stored string up to its terminating zero, but never past the end of the version
+// buffer: a resource may hold a value whose zero lies beyond it. The reported length
+// counts characters, not the bytes of the ANSI text, so only a length of zero is taken
+// from it. lstrcpyA copies only a string known to end inside the buffer.
 Text CopyFileVersion(const ByteArray& buffer, const void* value, UINT reportedLength) {
-  const std::size_t available = BytesInside(buffer, value, reportedLength);
+  if (reportedLength == 0) return {};
+  const std::size_t available = BytesInside(buffer, value, buffer.size());
   if (available == 0) return {};
   const auto* stored = static_cast<const char*>(value);
   Text result(available + 1, '\0');

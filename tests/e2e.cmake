@@ -9,6 +9,12 @@ varnelo_target(e2e_look)
 target_link_options(e2e_look PRIVATE -mconsole -s)
 target_link_libraries(e2e_look PRIVATE user32 gdi32 shell32)
 
+# e2e_start_copy starts a running copy of the product, one that may refuse to be ended.
+add_executable(e2e_start_copy ${CMAKE_CURRENT_SOURCE_DIR}/e2e/start_copy.cpp)
+varnelo_target(e2e_start_copy)
+target_link_options(e2e_start_copy PRIVATE -mconsole -s)
+target_link_libraries(e2e_start_copy PRIVATE advapi32)
+
 add_library(e2e_advpack SHARED ${CMAKE_CURRENT_SOURCE_DIR}/e2e/advpack_no_admin.cpp)
 varnelo_target(e2e_advpack)
 set_target_properties(e2e_advpack PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -20,7 +26,8 @@ set_tests_properties(e2e_template PROPERTIES FIXTURES_SETUP e2e_prefix ENVIRONME
                      TIMEOUT 300 RUN_SERIAL TRUE LABELS e2e)
 
 foreach(_case quick_install options_install second_run agreement_unchecked running_copy_ok double_clicks
-              running_copy_cancel no_admin keys_on_hidden_pages stale_set_aside)
+              running_copy_cancel no_admin keys_on_hidden_pages stale_set_aside running_copies_ok
+              running_copy_refuses setup_named_as_product)
   add_test(NAME e2e_${_case} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${_case}.sh)
   set_tests_properties(e2e_${_case} PROPERTIES FIXTURES_REQUIRED e2e_prefix ENVIRONMENT "${_e2e_env}"
                        TIMEOUT 240 RUN_SERIAL TRUE LABELS e2e)

@@ -12,6 +12,10 @@ add_executable(window_imports_version ${CMAKE_CURRENT_SOURCE_DIR}/window/fixture
 varnelo_target(window_imports_version)
 target_link_libraries(window_imports_version PRIVATE version)
 
+add_executable(window_dll_search_fixture ${CMAKE_CURRENT_SOURCE_DIR}/window/fixtures/dll_search_fixture.cpp)
+varnelo_target(window_dll_search_fixture)
+target_link_libraries(window_dll_search_fixture PRIVATE varnelo_platform)
+
 add_library(window_planted_dll SHARED ${CMAKE_CURRENT_SOURCE_DIR}/window/fixtures/planted_dll.c)
 set_target_properties(window_planted_dll PROPERTIES PREFIX "")
 add_executable(window_unsafe_loader ${CMAKE_CURRENT_SOURCE_DIR}/window/fixtures/unsafe_loader.cpp)
@@ -28,7 +32,7 @@ varnelo_add_gtest(window_tests RESOURCES SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/window/recording_window.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/window/pixels.cpp)
 add_dependencies(window_tests window_runtime_error_fixture window_start_fixture window_imports_version
-                 window_planted_dll window_unsafe_loader VarneloSetup)
+                 window_planted_dll window_unsafe_loader window_dll_search_fixture VarneloSetup)
 
 # The x86_64 program end to end on the test display.
 add_test(NAME window_smoke COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window/smoke.sh $<TARGET_FILE_DIR:VarneloSetup>)

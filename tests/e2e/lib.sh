@@ -217,16 +217,17 @@ pixel_at() {  # pixel_at "<x> <y>"
 
 # ---- the setup program -----------------------------------------------------------------
 
-# Puts the setup program into a folder of its own on drive C, as a download would.
-SETUP_EXE_WIN='C:\setup\VarneloSetup.exe'
+# Puts the setup program into a folder of its own on drive C, as a download would, under
+# the file name SETUP_NAME.
+SETUP_NAME=VarneloSetup.exe
 install_setup_copy() {
   mkdir -p "$E2E_DIR/prefix/drive_c/setup"
-  cp "$E2E_BIN/VarneloSetup.exe" "$E2E_DIR/prefix/drive_c/setup/"
+  cp "$E2E_BIN/VarneloSetup.exe" "$E2E_DIR/prefix/drive_c/setup/$SETUP_NAME"
 }
 
 start_setup() {  # start_setup [VAR=value ...]: environment for the setup process only
-  [ -f "$E2E_DIR/prefix/drive_c/setup/VarneloSetup.exe" ] || install_setup_copy
-  (cd "$E2E_DIR/prefix/drive_c/setup" && exec env "$@" "$VARNELO_WINE64" "$SETUP_EXE_WIN") \
+  [ -f "$E2E_DIR/prefix/drive_c/setup/$SETUP_NAME" ] || install_setup_copy
+  (cd "$E2E_DIR/prefix/drive_c/setup" && exec env "$@" "$VARNELO_WINE64" "C:\\setup\\$SETUP_NAME") \
     </dev/null >>"$E2E_DIR/setup.log" 2>&1 &
   SETUP_PID=$!
   E2E_PIDS+=("$SETUP_PID")
@@ -423,6 +424,23 @@ start_running_copy() {
   E2E_PIDS+=("$PRODUCT_PID")
   look window "$PRODUCT" 30000 >/dev/null || fail "the product's window did not appear"
   log "the product runs (pid $PRODUCT_PID)"
+}
+
+# Starts one more copy of the product from the default install folder and waits until it
+# handles its messages; "deny-terminate" makes it one that no other program can end.
+# PRODUCT_IDS collects the copies' Windows process ids.
+PRODUCT_IDS=()
+start_product_copy() {  # start_product_copy [deny-terminate]
+  local folder id
+  folder=$(linux_path "$DEFAULT_FOLDER")
+  mkdir -p "$folder"
+  [ -f "$folder/$PRODUCT_EXE" ] || cp "$PAYLOAD_FILES/$PRODUCT_EXE" "$folder/"
+  # Into a file, not a pipe: the copy inherits the stream and would keep a pipe open.
+  wine_run "$E2E_BIN/e2e_start_copy.exe" "$DEFAULT_FOLDER\\$PRODUCT_EXE" "$@" >"$E2E_DIR/copy-id" ||
+    fail "cannot start a copy of the product"
+  id=$(tr -d '\r\n' <"$E2E_DIR/copy-id")
+  PRODUCT_IDS+=("$id")
+  log "a copy of the product runs (id $id${1:+, $1})"
 }
 
 wait_for() {  # wait_for <seconds> <command...>

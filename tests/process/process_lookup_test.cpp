@@ -131,8 +131,10 @@ class ProcessTest : public ::testing::Test {
   // Runs a copy of the self fixture in `mode`, named so that no other process shares its
   // name, and gives its exit code; one that hangs is ended. EndProcessById calls that could
   // end their caller run there, so that a wrong one cannot end this test with exit code 0.
+  static Text SelfName() { return "varnelo-self-" + std::to_string(GetCurrentProcessId()) + ".exe"; }
+
   DWORD RunSelf(const char* mode, DWORD* id = nullptr) {
-    const Text path = folder_ / ("varnelo-self-" + std::to_string(GetCurrentProcessId()) + ".exe");
+    const Text path = folder_ / SelfName();
     if (!test::Exists(path)) {
       const Text fixture = test::TestBinaryDir() + "\\process_self.exe";
       EXPECT_TRUE(CopyFileA(fixture.c_str(), path.c_str(), TRUE)) << path;
@@ -256,6 +258,20 @@ TEST_F(ProcessTest, OnlyTheFirstOfTwoCopiesIsEnded) {
   EXPECT_EQ(FindProcessId(kProduct), secondCopy.id);
 }
 
+TEST_F(ProcessTest, ProcessThatRefusesToBeEndedIsFoundButNotEnded) {
+  ExpectNoneNamed(kProduct);
+  if (HasFatalFailure()) return;
+  const test::Child copy = test::StartProcessDenyingTerminate(
+      "\"" + CopyOfWaiter(kProduct) + "\" " + std::to_string(GetCurrentProcessId()), folder_.path());
+  ASSERT_NE(copy.process, nullptr);
+  children_.push_back(copy);
+  for (int i = 0; i < 500 && !ListedName(copy.id).has_value(); ++i) Sleep(20);
+
+  ASSERT_EQ(FindProcessId(kProduct), copy.id);
+  EXPECT_FALSE(EndProcessById(copy.id));
+  EXPECT_TRUE(StillRunning(copy.process));
+}
+
 TEST_F(ProcessTest, NoSuchProcessEndsNothing) {
   const Text absent = "varnelo-absent-" + std::to_string(GetCurrentProcessId()) + ".exe";
   ExpectNoneNamed(absent);
@@ -331,7 +347,22 @@ TEST_F(ProcessTest, CurrentProcessIdIsTheProcessOwnId) {
   EXPECT_EQ(code, id);
 }
 
-TEST_F(ProcessTest, LookupsFindTheCallingProcessItself) { EXPECT_EQ(RunSelf("find"), 0u); }
+// The caller is never a running copy of itself; another process of its file name is.
+TEST_F(ProcessTest, LookupsPassOverTheCallingProcessButFindAnotherOfItsName) {
+  EXPECT_EQ(RunSelf("find"), 0u) << "the lookups found the calling process itself";
+  // The waiter under the same file name, from a folder of its own.
+  test::ScratchFolder otherFolder("process-other");
+  const Text otherPath = otherFolder / SelfName();
+  ASSERT_TRUE(CopyFileA((test::TestBinaryDir() + "\\process_waiter.exe").c_str(), otherPath.c_str(), TRUE));
+  const test::Child other = test::StartProcess("\"" + otherPath + "\" " + std::to_string(GetCurrentProcessId()));
+  ASSERT_NE(other.process, nullptr);
+  children_.push_back(other);
+  for (int i = 0; i < 500 && !ListedName(other.id).has_value(); ++i) Sleep(20);
+  EXPECT_EQ(RunSelf(("other " + std::to_string(other.id)).c_str()), 0u)
+      << "the lookups did not find the other process of the same name";
+  TerminateProcess(other.process, 1);  // before its folder goes
+  WaitForSingleObject(other.process, 10000);
+}
 
 // ---- Handles --------------------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "resources/texts.h"
@@ -19,7 +18,6 @@ namespace {
 const Text kProductExe = texts::kProductExeName;
 // The setup copy that loads the stand-in advpack.dll goes by a name of its own.
 const Text kNoAdminSetup = "VarneloSetupNoAdmin.exe";
-const Text kWindowHost = "start_window_host.exe";
 const Text kRegisteredExe = "C:\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe";
 const Text kRegisteredFolder = "C:\\Apps\\Varnelo收款播报";
 
@@ -31,16 +29,6 @@ const NotAdmin kNotAdmin[] = {
     {"IsNTAdmin answers 0", "start_advpack_answer0.dll"},
     {"IsNTAdmin answers 2", "start_advpack_answer2.dll"},
 };
-
-std::map<std::string, std::string> ReadReport(const Text& path) {
-  std::map<std::string, std::string> values;
-  std::istringstream lines(test::ReadFile(path));
-  for (std::string line; std::getline(lines, line);) {
-    const auto eq = line.find('=');
-    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return values;
-}
 
 TEST(AdminCheck, WithoutRightsTheMessageShowsAndThenTheSetupEnds) {
   for (const NotAdmin& c : kNotAdmin) {
@@ -72,19 +60,9 @@ TEST(AdminCheck, WithoutRightsThePrefillStillRunsAndTheWindowGoesOnlyAfterTheHan
     ASSERT_TRUE(advpack.placed());
     NativeAdvpackFor override(kWindowHost);
     test::ScratchFolder folder("start-admin-host");
-    const Text host = folder / kWindowHost;
-    ASSERT_TRUE(CopyFileA((test::TestBinaryDir() + "\\" + kWindowHost).c_str(), host.c_str(), FALSE));
     RegisteredExePath registered(kRegisteredExe);
-    const Text report = folder / "report.txt";
 
-    const test::Child child = test::StartProcess("\"" + host + "\" " + report);
-    ASSERT_NE(child.process, nullptr);
-    const DWORD code = test::WaitExitCode(child.process, 60000);
-    if (code == STILL_ACTIVE) TerminateProcess(child.process, 1);
-    CloseHandle(child.process);
-    ASSERT_EQ(code, 0u);
-
-    auto seen = ReadReport(report);
+    auto seen = RunWindowHost(folder.path());
     EXPECT_EQ(seen["seen"], "1");
     EXPECT_EQ(seen["message"], texts::kAdminMessage);
     EXPECT_EQ(seen["alive"], "1") << "the close is only queued while the handler runs";
@@ -93,7 +71,8 @@ TEST(AdminCheck, WithoutRightsThePrefillStillRunsAndTheWindowGoesOnlyAfterTheHan
   }
 }
 
-TEST(AdminCheck, WithoutRightsARunningCopyIsStillOfferedAndEndedOnOk) {
+// The window is going, no install follows: nothing of the user's may be ended.
+TEST(AdminCheck, WithoutRightsARunningCopyIsNeitherOfferedNorEnded) {
   SystemAdvpack advpack("start_advpack_answer0.dll");
   ASSERT_TRUE(advpack.placed());
   NativeAdvpackFor override(kNoAdminSetup);
@@ -108,11 +87,9 @@ TEST(AdminCheck, WithoutRightsARunningCopyIsStillOfferedAndEndedOnOk) {
   const auto first = test::AnswerNextMessageBox(texts::kMessageBoxTitle, IDOK, setup.id());
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->text, texts::kAdminMessage);
-  const auto second = test::AnswerNextMessageBox(texts::kMessageBoxTitle, IDOK, setup.id());
-  ASSERT_TRUE(second.has_value()) << "no question about the running copy";
-  EXPECT_EQ(second->text, texts::kRunningCopyQuestion);
-  EXPECT_EQ(copy.WaitEnded(10000), 0u);
-  EXPECT_EQ(setup.WaitExit(20000), 0u);
+  EXPECT_EQ(setup.WaitExit(20000), 0u) << "the window goes and the setup ends";
+  EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 300)) << "no question";
+  EXPECT_TRUE(copy.Running()) << "the running copy is left alone";
 }
 
 TEST(AdminCheck, MissingIsNTAdminEndsTheProgramBeforeAnyOtherCheck) {

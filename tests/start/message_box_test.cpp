@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -126,12 +127,53 @@ TEST(RuntimeMessageBox, GivenTitleAndOwnerAreUsed) {
   EXPECT_EQ(shown.answer, 1);
 }
 
+LRESULT CALLBACK VetoDialogs(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const LPCSTR cls = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass;
+    if (IS_INTRESOURCE(cls) ? reinterpret_cast<ULONG_PTR>(cls) == 32770 : std::strcmp(cls, "#32770") == 0) return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// ShowMessageBox answers 0 for a box that could not be shown, as for OK; TryShowMessageBox
+// gives no answer then.
 TEST(RuntimeMessageBox, BoxThatFailsToShowAnswersZero) {
   // An owner that is no window: the box cannot be made.
   HWND noWindow = reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7ff0abc));
   ASSERT_FALSE(IsWindow(noWindow));
   EXPECT_EQ(ShowMessageBox("不会显示", MB_OKCANCEL, std::nullopt, noWindow), 0);
+  EXPECT_EQ(TryShowMessageBox("不会显示", MB_OKCANCEL, std::nullopt, noWindow), std::nullopt);
+
+  // A dialog that this thread may not create.
+  HHOOK hook = SetWindowsHookExA(WH_CBT, &VetoDialogs, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  const int shown = ShowMessageBox("不会显示", MB_OKCANCEL);
+  const std::optional<int> tried = TryShowMessageBox("不会显示", MB_OKCANCEL);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(tried, std::nullopt);
   EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, kThisProcess, 300));
+}
+
+TEST(RuntimeMessageBox, TryShowMessageBoxAnswersLikeShowMessageBoxOnceShown) {
+  struct Case {
+    const char* what;
+    int action;
+    int answer;
+  };
+  const Case cases[] = {{"OK", IDOK, 0}, {"Cancel", IDCANCEL, 1}, {"Esc", test::kPressEscape, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::thread person([&] {
+      HWND box = test::WaitForWindow(texts::kMessageBoxTitle, 20000, kThisProcess);
+      if (!box) return;
+      Sleep(100);
+      test::AnswerMessageBox(box, c.action);
+    });
+    const std::optional<int> answer = TryShowMessageBox("选择一个按钮", MB_OKCANCEL | MB_ICONINFORMATION);
+    person.join();
+    EXPECT_EQ(answer, std::optional<int>(c.answer));
+  }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST(StartChecks, InstallFolderIsPrefilledFromTheFirstCaseThatApplies) {
     DWORD type;
     Expect expect;
     const char* registeredFolder;  // for Expect::Registered
+    const char* setupName = kSetupExe;
   };
   const Case cases[] = {
       {"product beside the setup, nothing registered", Beside::ProductFile, std::nullopt, REG_SZ,
@@ -49,6 +50,10 @@ TEST(StartChecks, InstallFolderIsPrefilledFromTheFirstCaseThatApplies) {
        REG_SZ, Expect::Registered, "D:\\Tools\\quendal\\start.exe"},
       {"registered path ending in the product name without a backslash is taken whole", Beside::Nothing,
        "C:\\AppsVarnelo收款播报.exe", REG_SZ, Expect::Registered, "C:\\AppsVarnelo收款播报.exe"},
+      // 0x81 0x5C is one character whose second byte is a backslash.
+      {"registered path whose ending begins inside a two-byte character is taken whole", Beside::Nothing,
+       "C:\\Apps\\\x81\x5C" "Varnelo收款播报.exe", REG_SZ, Expect::Registered,
+       "C:\\Apps\\\x81\x5C" "Varnelo收款播报.exe"},
       {"registered REG_EXPAND_SZ value is expanded", Beside::Nothing,
        "%SystemDrive%\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe", REG_EXPAND_SZ, Expect::Registered,
        "C:\\Apps\\Varnelo收款播报"},
@@ -56,26 +61,32 @@ TEST(StartChecks, InstallFolderIsPrefilledFromTheFirstCaseThatApplies) {
       {"no registered value", Beside::Nothing, std::nullopt, REG_SZ, Expect::Documents, nullptr},
       {"registered value of another type", Beside::Nothing, std::string("\x01\x00\x00\x00", 4), REG_DWORD,
        Expect::Documents, nullptr},
+      // A downloaded setup often carries the product's name: its own file is no product.
+      {"setup saved under the product's name, nothing registered", Beside::Nothing, std::nullopt, REG_SZ,
+       Expect::Documents, nullptr, texts::kProductExeName},
+      {"setup saved under the product's name in other case, a path registered", Beside::Nothing,
+       "C:\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe", REG_SZ, Expect::Registered, "C:\\Apps\\Varnelo收款播报",
+       "vARNELO收款播报.EXE"},
   };
   const Text documents = DocumentsFolder() + texts::kProductName;
   ASSERT_NE(documents, texts::kProductName) << "no documents folder";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::ScratchFolder folder("start-prefill");
-    ASSERT_TRUE(CopySetupInto(folder.path()));
+    ASSERT_TRUE(CopySetupInto(folder.path(), c.setupName));
     ASSERT_NO_FATAL_FAILURE(PutBeside(folder.path(), c.beside));
     RegisteredExePath registered(c.registered, c.type);
     const Text expected = c.expect == Expect::SetupFolder ? folder.path()
                           : c.expect == Expect::Registered ? Text(c.registeredFolder)
                                                            : documents;
 
-    SetupProcess setup(folder.path());
+    SetupProcess setup(folder.path(), c.setupName);
     ASSERT_TRUE(setup.started());
     ASSERT_NE(setup.WaitWindow(), nullptr) << "the setup window did not show";
     EXPECT_EQ(setup.WaitInstallFolder(expected), expected);
     setup.Settle();
     EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500))
-        << "with administrator rights and nothing running no message shows";
+        << "with administrator rights and nothing running no message shows (the setup is no running copy)";
     EXPECT_TRUE(setup.WindowAlive());
   }
 }
@@ -145,26 +156,73 @@ TEST(StartChecks, RunningCopyIsEndedOnlyWhenTheQuestionIsAnsweredWithOk) {
   }
 }
 
-TEST(StartChecks, OfTwoRunningCopiesOnlyTheFirstListedIsEnded) {
+TEST(StartChecks, OkEndsEveryRunningCopy) {
   test::ScratchFolder folder("start-two");
   ASSERT_TRUE(CopySetupInto(folder.path()));
   RegisteredExePath registered(std::nullopt);
   RunningCopy one(kProductExe);
   RunningCopy two(kProductExe);
-  ASSERT_TRUE(one.started() && two.started());
-  const DWORD first = FirstProcessNamed(kProductExe);
-  ASSERT_TRUE(first == one.id() || first == two.id());
-  const RunningCopy& firstCopy = first == one.id() ? one : two;
-  const RunningCopy& otherCopy = first == one.id() ? two : one;
+  RunningCopy three("vARNELO收款播报.EXE");
+  ASSERT_TRUE(one.started() && two.started() && three.started());
 
   SetupProcess setup(folder.path());
   ASSERT_TRUE(setup.started());
   const auto view = test::AnswerNextMessageBox(texts::kMessageBoxTitle, IDOK, setup.id());
   ASSERT_TRUE(view.has_value()) << "no question about the running copy";
   setup.Settle();
-  EXPECT_EQ(firstCopy.WaitEnded(10000), 0u);
-  EXPECT_TRUE(otherCopy.Running());
+  EXPECT_EQ(one.WaitEnded(10000), 0u);
+  EXPECT_EQ(two.WaitEnded(10000), 0u);
+  EXPECT_EQ(three.WaitEnded(10000), 0u);
+  EXPECT_EQ(FirstProcessNamed(kProductExe), 0u);
   EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500)) << "one question only";
+  EXPECT_TRUE(setup.WindowAlive());
+}
+
+// Started with a security descriptor that denies ending it: OK cannot end it, and the
+// setup goes on without hanging on it.
+TEST(StartChecks, CopyThatRefusesToEndKeepsRunningAndTheSetupGoesOn) {
+  test::ScratchFolder folder("start-refusing");
+  ASSERT_TRUE(CopySetupInto(folder.path()));
+  RegisteredExePath registered(std::nullopt);
+  RunningCopy copy(kProductExe, RunningCopy::kDenyTerminate);
+  ASSERT_TRUE(copy.started());
+
+  SetupProcess setup(folder.path());
+  ASSERT_TRUE(setup.started());
+  const auto view = test::AnswerNextMessageBox(texts::kMessageBoxTitle, IDOK, setup.id());
+  ASSERT_TRUE(view.has_value()) << "no question about the running copy";
+  setup.Settle();
+  EXPECT_EQ(copy.WaitEnded(1000), static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500)) << "no further message";
+  EXPECT_TRUE(setup.WindowAlive()) << "the setup goes on";
+}
+
+// The real handler in a host process that can see the question's icon handle, and can keep
+// a box from showing at all.
+TEST(StartChecks, QuestionHasExactlyOkCancelAndTheInformationIcon) {
+  test::ScratchFolder folder("start-question");
+  RegisteredExePath registered(std::nullopt);
+  RunningCopy copy(kProductExe);
+  ASSERT_TRUE(copy.started());
+
+  auto seen = RunWindowHost(folder.path());
+  EXPECT_EQ(seen["seen"], "1");
+  EXPECT_EQ(seen["message"], texts::kRunningCopyQuestion);
+  EXPECT_EQ(seen["buttons"], "okcancel");
+  EXPECT_EQ(seen["icon"], "information");
+  EXPECT_EQ(copy.WaitEnded(10000), 0u) << "answered with OK";
+}
+
+TEST(StartChecks, QuestionThatCannotShowEndsNothing) {
+  test::ScratchFolder folder("start-unshown");
+  RegisteredExePath registered(std::nullopt);
+  RunningCopy copy(kProductExe);
+  ASSERT_TRUE(copy.started());
+
+  auto seen = RunWindowHost(folder.path(), "veto");
+  EXPECT_EQ(seen["seen"], "0") << "the box was to be kept from showing";
+  EXPECT_EQ(seen["alive"], "1");
+  EXPECT_TRUE(copy.Running()) << "a box that never showed is no consent";
 }
 
 TEST(StartChecks, CopyThatEndsBeforeTheAnswerLeavesTheSetupRunning) {

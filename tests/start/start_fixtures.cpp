@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "resources/texts.h"
 
@@ -105,13 +106,15 @@ RegisteredExePath::~RegisteredExePath() {
   RegCloseKey(key);
 }
 
-RunningCopy::RunningCopy(const Text& exeName) {
+RunningCopy::RunningCopy(const Text& exeName, Guard guard) {
   const Text exe = folder_ / exeName;
   if (!CopyFileA((test::TestBinaryDir() + "\\start_sleeper.exe").c_str(), exe.c_str(), FALSE)) {
     ADD_FAILURE() << "cannot copy the waiting program";
     return;
   }
-  const test::Child child = test::StartProcess("\"" + exe + "\"", folder_.path());
+  const Text commandLine = "\"" + exe + "\"";
+  const test::Child child = guard == kDenyTerminate ? test::StartProcessDenyingTerminate(commandLine, folder_.path())
+                                                    : test::StartProcess(commandLine, folder_.path());
   process_ = child.process;
   id_ = child.id;
   if (!process_) ADD_FAILURE() << "cannot start the waiting program";
@@ -205,6 +208,34 @@ NativeAdvpackFor::NativeAdvpackFor(const Text& exeName)
 }
 
 NativeAdvpackFor::~NativeAdvpackFor() { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
+
+std::map<std::string, std::string> RunWindowHost(const Text& folder, const Text& extra) {
+  std::map<std::string, std::string> values;
+  const Text host = folder + "\\" + kWindowHost;
+  if (!CopyFileA((test::TestBinaryDir() + "\\" + kWindowHost).c_str(), host.c_str(), FALSE)) {
+    ADD_FAILURE() << "cannot copy the window host";
+    return values;
+  }
+  const Text report = folder + "\\report.txt";
+  const test::Child child = test::StartProcess("\"" + host + "\" \"" + report + "\" " + extra);
+  if (!child.process) {
+    ADD_FAILURE() << "cannot start the window host";
+    return values;
+  }
+  const DWORD code = test::WaitExitCode(child.process, 60000);
+  if (code == STILL_ACTIVE) TerminateProcess(child.process, 1);
+  CloseHandle(child.process);
+  if (code != 0) {
+    ADD_FAILURE() << "the window host ended with " << code;
+    return values;
+  }
+  std::istringstream lines(test::ReadFile(report));
+  for (std::string line; std::getline(lines, line);) {
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
+}
 
 DWORD FirstProcessNamed(const Text& exeName) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -32,10 +33,11 @@ class RegisteredExePath {
 };
 
 // A waiting program copied under `exeName` into a folder of its own and started; ended
-// when the object goes.
+// when the object goes. kDenyTerminate starts it so that no one else can open it to end it.
 class RunningCopy {
  public:
-  explicit RunningCopy(const Text& exeName);
+  enum Guard { kEndable, kDenyTerminate };
+  explicit RunningCopy(const Text& exeName, Guard guard = kEndable);
   ~RunningCopy();
   RunningCopy(const RunningCopy&) = delete;
   RunningCopy& operator=(const RunningCopy&) = delete;
@@ -99,6 +101,12 @@ class MappedDrive {
   std::string link_;
   char letter_ = 0;
 };
+
+inline const char kWindowHost[] = "start_window_host.exe";
+
+// Copies start_window_host.exe into the folder, runs it there with a report file and the
+// extra arguments, and gives the values it reported (none when it failed; the test fails).
+std::map<std::string, std::string> RunWindowHost(const Text& folder, const Text& extra = {});
 
 // The id of the first process in the system's list whose executable name, compared
 // without regard to ASCII case, is `exeName`; 0 when none.

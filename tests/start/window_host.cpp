@@ -2,27 +2,105 @@
 // and writes what it saw, one "name=value" line each, to the file named on the command line:
 //   seen       the number of boxes titled "信息：" answered while the window was created
 //   message    the text of the first of them
+//   icon       of the last of them: "information" when it shows exactly the system's
+//              information icon, "none" without an icon, "other" for any other icon
+//   buttons    of the last of them: "ok", "okcancel", or "other"
 //   alive      1 when the window still existed after its created handler had returned
 //   folder     the install folder the handler left in the window
 //   closed     1 when the window was gone after the queued messages had been handled
+// A second argument "veto" keeps every dialog box of this thread from being created, so
+// that a message box cannot show.
 #include <windows.h>
 
+#include <atomic>
+#include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/property.h"
 #include "resources/texts.h"
 #include "setup/controls.h"
+#include "tests/support/message_box_probe.h"
 #include "tests/support/test_support.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  const std::string reportPath = commandLine;
+namespace {
+
+// Looks at each box of this process as it shows and answers it with OK.
+class Answerer {
+ public:
+  Answerer()
+      : thread_([this] {
+          while (!stop_) {
+            HWND box = test::WaitForWindow(texts::kMessageBoxTitle, 100, GetCurrentProcessId());
+            if (!box) continue;
+            Sleep(100);
+            const test::MessageBoxView view = test::ViewMessageBox(box);
+            {
+              std::lock_guard<std::mutex> hold(lock_);
+              seen_.push_back(view);
+            }
+            test::AnswerMessageBox(box, IDOK);
+            while (!stop_ && IsWindow(box)) Sleep(20);
+          }
+        }) {}
+  ~Answerer() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::vector<test::MessageBoxView> Seen() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return seen_;
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex lock_;
+  std::vector<test::MessageBoxView> seen_;
+  std::thread thread_;
+};
+
+LRESULT CALLBACK VetoDialogs(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const LPCSTR cls = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass;
+    const bool dialog = IS_INTRESOURCE(cls) ? reinterpret_cast<ULONG_PTR>(cls) == 32770
+                                            : std::strcmp(cls, "#32770") == 0;
+    if (dialog) return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+const char* IconKind(const test::MessageBoxView& view) {
+  if (!view.icon) return "none";
+  return view.iconHandle == LoadIconA(nullptr, IDI_INFORMATION) ? "information" : "other";
+}
+
+const char* ButtonKind(const test::MessageBoxView& view) {
+  if (view.otherButtons || !view.okButton) return "other";
+  return view.cancelButton ? "okcancel" : "ok";
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  if (__argc < 2) return 2;
+  const std::string reportPath = __argv[1];
+  const bool veto = __argc > 2 && std::strcmp(__argv[2], "veto") == 0;
+  HHOOK hook = veto ? SetWindowsHookExA(WH_CBT, &VetoDialogs, nullptr, GetCurrentThreadId()) : nullptr;
+  if (veto && hook == nullptr) return 3;
   std::string report;
   {
-    test::MessageBoxAnswerer answerer(texts::kMessageBoxTitle, {IDOK, IDOK});
+    Answerer answerer;
     test::SetupWindow window;
-    const std::vector<Text> seen = answerer.Seen();
+    if (hook) UnhookWindowsHookEx(hook);
+    const std::vector<test::MessageBoxView> seen = answerer.Seen();
     report += "seen=" + std::to_string(seen.size()) + "\n";
-    report += "message=" + (seen.empty() ? Text{} : seen.front()) + "\n";
+    report += "message=" + (seen.empty() ? Text{} : seen.front().text) + "\n";
+    if (!seen.empty()) {
+      report += std::string("icon=") + IconKind(seen.back()) + "\n";
+      report += std::string("buttons=") + ButtonKind(seen.back()) + "\n";
+    }
     report += std::string("alive=") + (window.Alive() ? "1" : "0") + "\n";
     report += "folder=" + ReadUnitText(ui::kInstallFolder) + "\n";
     window.Pump(1000);

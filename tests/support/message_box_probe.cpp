@@ -12,12 +12,21 @@ bool ShowsButton(HWND box, int id) {
 }
 
 // The icon sits in a static control: id 0x440 in Wine's template, 20 in Windows'.
-bool ShowsIcon(HWND box) {
+HICON ShownIcon(HWND box) {
   for (int id : {0x440, 20}) {
     HWND control = GetDlgItem(box, id);
     if (!control || !IsWindowVisible(control)) continue;
     DWORD_PTR icon = 0;
-    if (SendMessageTimeoutA(control, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon) && icon != 0) return true;
+    if (SendMessageTimeoutA(control, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &icon) && icon != 0) {
+      return reinterpret_cast<HICON>(icon);
+    }
+  }
+  return nullptr;
+}
+
+bool ShowsOtherButtons(HWND box) {
+  for (int id : {IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDCLOSE, IDHELP, IDTRYAGAIN, IDCONTINUE}) {
+    if (ShowsButton(box, id)) return true;
   }
   return false;
 }
@@ -29,7 +38,9 @@ MessageBoxView ViewMessageBox(HWND box) {
   view.text = MessageBoxText(box);
   view.okButton = ShowsButton(box, IDOK);
   view.cancelButton = ShowsButton(box, IDCANCEL);
-  view.icon = ShowsIcon(box);
+  view.iconHandle = ShownIcon(box);
+  view.icon = view.iconHandle != nullptr;
+  view.otherButtons = ShowsOtherButtons(box);
   view.topMost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   view.owner = GetWindow(box, GW_OWNER);
   return view;

@@ -15,6 +15,8 @@ struct MessageBoxView {
   bool okButton = false;
   bool cancelButton = false;
   bool icon = false;
+  HICON iconHandle = nullptr;  // the shown icon; comparable with LoadIcon only in the box's process
+  bool otherButtons = false;   // any visible button besides OK and Cancel
   bool topMost = false;
   HWND owner = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "tests/support/test_support.h"
 
+#include <sddl.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -77,18 +79,39 @@ Text TestBinaryDir() {
   return sep == Text::npos ? Text{} : p.substr(0, sep);
 }
 
-Child StartProcess(const Text& commandLine, const Text& currentDirectory) {
+namespace {
+
+Child StartWithAttributes(const Text& commandLine, const Text& currentDirectory, SECURITY_ATTRIBUTES* attributes) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   Text line = commandLine;
   line.push_back('\0');
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessA(nullptr, line.data(), attributes, nullptr, FALSE, 0, nullptr,
                       currentDirectory.empty() ? nullptr : currentDirectory.c_str(), &si, &pi)) {
     return {};
   }
   CloseHandle(pi.hThread);
   return {pi.hProcess, pi.dwProcessId};
+}
+
+}  // namespace
+
+Child StartProcess(const Text& commandLine, const Text& currentDirectory) {
+  return StartWithAttributes(commandLine, currentDirectory, nullptr);
+}
+
+Child StartProcessDenyingTerminate(const Text& commandLine, const Text& currentDirectory) {
+  // Everyone: PROCESS_TERMINATE denied, everything else allowed.
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(D;;0x0001;;;WD)(A;;GA;;;WD)", SDDL_REVISION_1,
+                                                            &descriptor, nullptr)) {
+    return {};
+  }
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  const Child child = StartWithAttributes(commandLine, currentDirectory, &attributes);
+  LocalFree(descriptor);
+  return child;
 }
 
 DWORD WaitExitCode(HANDLE process, DWORD timeoutMs) {

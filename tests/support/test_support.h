@@ -43,6 +43,9 @@ struct Child {
   DWORD id = 0;
 };
 Child StartProcess(const Text& commandLine, const Text& currentDirectory = {});
+// The same, but the process's security descriptor denies everyone PROCESS_TERMINATE: no
+// one can open it to end it. The handle returned here still ends it.
+Child StartProcessDenyingTerminate(const Text& commandLine, const Text& currentDirectory = {});
 // Waits for a process and returns its exit code; STILL_ACTIVE on timeout.
 DWORD WaitExitCode(HANDLE process, DWORD timeoutMs = 60000);
 // Runs a command line to its end and returns its exit code.

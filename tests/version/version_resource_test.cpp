@@ -27,7 +27,6 @@ TEST(VersionResource, ReturnsTheFirstTranslationsFileVersionAsStored) {
       {"later_translation", "", "the first table has no FileVersion; a later one is not used"},
       {"other_code_page", "", "no string table named for the first translation"},
       {"zero_length", "", "a reported length of zero, with non-zero bytes where the text would be"},
-      {"unterminated", "1.2", "no zero within the reported three characters, non-zero bytes after them"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -35,6 +34,17 @@ TEST(VersionResource, ReturnsTheFirstTranslationsFileVersionAsStored) {
     EXPECT_EQ(ReadFileVersionString(Fixture(c.fixture), error), c.expected) << c.why;
     EXPECT_EQ(error, kEarlier) << "only the three early failures write the error text";
   }
+}
+
+// The reported length of a text value counts characters, so it does not end the copy: the
+// bytes behind the three reported characters, up to the next zero, come along.
+TEST(VersionResource, FileVersionIsCopiedToItsZeroNotCutAtTheReportedLength) {
+  Text error = kEarlier;
+  const Text version = ReadFileVersionString(Fixture("unterminated"), error);
+  ASSERT_GT(version.size(), 3u) << version;
+  EXPECT_EQ(version.substr(0, 3), "1.2");
+  EXPECT_EQ(version.find_first_not_of('#', 3), Text::npos) << version;
+  EXPECT_EQ(error, kEarlier);
 }
 
 TEST(VersionResource, WithoutVersionInformationGivesTheSizeMessage) {

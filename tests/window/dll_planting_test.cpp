@@ -78,6 +78,48 @@ TEST(DllPlanting, SetupProgramLoadsNothingFromItsOwnFolder) {
   CloseHandle(child.process);
 }
 
+// Both roads of the program's search restriction, in a fixture that restricts the search as
+// the program does and then loads advpack.dll, GDI+ and a DLL that lies only in its current
+// folder: the road with SetDefaultDllDirectories, and the road of a Windows 7 without it.
+TEST(DllPlanting, RestrictedSearchLoadsNothingFromTheProgramOrTheCurrentFolder) {
+  for (const char* road : {"lookup", "fallback"}) {
+    SCOPED_TRACE(road);
+    test::ScratchFolder folder("planted");
+    test::ScratchFolder current("planted-current");
+    const Text fixture = UniqueName("planted_search");
+    Plant(folder, "window_dll_search_fixture.exe", fixture);
+    ASSERT_TRUE(CopyFileA((test::TestBinaryDir() + "\\window_planted_dll.dll").c_str(),
+                          (current / "varnelo_current_folder.dll").c_str(), FALSE));
+    PreferNativeDlls native(fixture);
+
+    const test::Child child = test::StartProcess("\"" + (folder / fixture) + "\" " + road, current.path());
+    ASSERT_NE(child.process, nullptr);
+    const DWORD code = test::WaitExitCode(child.process, 30000);
+    if (code == STILL_ACTIVE) TerminateProcess(child.process, 1);
+    CloseHandle(child.process);
+    EXPECT_EQ(code, 0u) << "see the fixture for what each bit means";
+    EXPECT_EQ(Loaded(folder), std::vector<Text>{});
+    EXPECT_FALSE(test::Exists(current / "varnelo_current_folder.dll.loaded"));
+  }
+}
+
+// The same folders do catch a program that searches its own folder and the current one.
+TEST(DllPlanting, CurrentFolderDllIsFoundByTheDefaultSearchOrder) {
+  test::ScratchFolder folder("planted");
+  test::ScratchFolder current("planted-current");
+  const Text loader = UniqueName("planted_loader");
+  ASSERT_TRUE(CopyFileA((test::TestBinaryDir() + "\\window_unsafe_loader.exe").c_str(), (folder / loader).c_str(),
+                        FALSE));
+  ASSERT_TRUE(CopyFileA((test::TestBinaryDir() + "\\window_planted_dll.dll").c_str(),
+                        (current / "varnelo_current_folder.dll").c_str(), FALSE));
+  const test::Child child =
+      test::StartProcess("\"" + (folder / loader) + "\" varnelo_current_folder.dll", current.path());
+  ASSERT_NE(child.process, nullptr);
+  EXPECT_EQ(test::WaitExitCode(child.process, 30000), 0u);
+  CloseHandle(child.process);
+  EXPECT_TRUE(test::Exists(current / "varnelo_current_folder.dll.loaded"));
+}
+
 // The same folder does catch a program that searches its own folder first.
 TEST(DllPlanting, PlantedDllsAreFoundByTheDefaultSearchOrder) {
   test::ScratchFolder folder("planted");

@@ -37,6 +37,7 @@ struct Imports {
   std::string error;
   WORD machine = 0;
   std::vector<std::string> dlls;
+  std::vector<std::string> functions;  // "dll!function", imports by name
 };
 
 // The DLL names of a PE file's import directory (PE32 and PE32+).
@@ -65,6 +66,7 @@ Imports ReadImports(const Text& path) {
   if (!at(optional, 2)) return out.error = "no optional header", out;
   std::memcpy(&magic, file.data() + optional, 2);
   IMAGE_DATA_DIRECTORY imports{};
+  const bool pe64 = magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
   if (magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC && at(optional, sizeof(IMAGE_OPTIONAL_HEADER32))) {
     IMAGE_OPTIONAL_HEADER32 h;
     std::memcpy(&h, file.data() + optional, sizeof h);
@@ -101,7 +103,22 @@ Imports ReadImports(const Text& path) {
     if (d.Name == 0) break;
     std::size_t name = 0;
     if (!fileOffset(d.Name, name) || !at(name, 1)) return out.ok = false, out.error = "bad DLL name", out;
-    out.dlls.emplace_back(file.data() + name, strnlen(file.data() + name, file.size() - name));
+    const std::string dll(file.data() + name, strnlen(file.data() + name, file.size() - name));
+    out.dlls.push_back(dll);
+    std::size_t thunk = 0;
+    if (!fileOffset(d.OriginalFirstThunk != 0 ? d.OriginalFirstThunk : d.FirstThunk, thunk)) continue;
+    const std::size_t width = pe64 ? 8 : 4;
+    for (;; thunk += width) {
+      if (!at(thunk, width)) return out.ok = false, out.error = "thunks run off the file", out;
+      unsigned long long entry = 0;
+      std::memcpy(&entry, file.data() + thunk, width);
+      if (entry == 0) break;
+      if (entry >> (width * 8 - 1)) continue;  // by ordinal
+      std::size_t hintName = 0;
+      if (!fileOffset(static_cast<DWORD>(entry), hintName) || !at(hintName + 2, 1)) continue;
+      const char* function = file.data() + hintName + 2;
+      out.functions.push_back(Lower(dll) + "!" + std::string(function, strnlen(function, file.size() - hintName - 2)));
+    }
   }
   return out;
 }
@@ -132,6 +149,16 @@ TEST_P(SetupImports, NameOnlyKnownDlls) {
   EXPECT_TRUE(std::any_of(imports.dlls.begin(), imports.dlls.end(),
                           [](const std::string& d) { return Lower(d) == "kernel32.dll"; }));
   EXPECT_EQ(Unknown(imports), "");
+  // What Windows 7 SP1 lacks without its DLL-directory update: importing one of them
+  // would keep the program from starting there at all.
+  ASSERT_TRUE(std::find(imports.functions.begin(), imports.functions.end(), "kernel32.dll!GetProcAddress") !=
+              imports.functions.end())
+      << "the function names were misread";
+  for (const char* missing : {"kernel32.dll!SetDefaultDllDirectories", "kernel32.dll!AddDllDirectory",
+                              "kernel32.dll!RemoveDllDirectory"}) {
+    EXPECT_TRUE(std::find(imports.functions.begin(), imports.functions.end(), missing) == imports.functions.end())
+        << missing;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,6 +173,8 @@ TEST(SetupImportsCheck, FindsAnImportedVersionDll) {
   const Imports imports = ReadImports(test::TestBinaryDir() + "\\window_imports_version.exe");
   ASSERT_TRUE(imports.ok) << imports.error;
   EXPECT_EQ(Lower(Unknown(imports)), "version.dll ");
+  EXPECT_TRUE(std::find(imports.functions.begin(), imports.functions.end(), "version.dll!GetFileVersionInfoSizeA") !=
+              imports.functions.end());
 }
 
 }  // namespace
