@@ -2,14 +2,12 @@
 
 #include <windows.h>
 
-#include <unzip.h>
-// iowin32.h needs the declarations of unzip.h first.
-#include <iowin32.h>
 #include <zlib.h>
 
 #include <vector>
 
 #include "platform/handles.h"
+#include "platform/open_archive.h"
 
 namespace {
 
@@ -22,15 +20,13 @@ struct StoredEntry {
 };
 
 bool ReadStoredEntry(const Text& archivePath, const Text& entryName, StoredEntry* entry) {
-  zlib_filefunc64_def io;
-  fill_win32_filefunc64A(&io);
-  unzFile zip = unzOpen2_64(archivePath.c_str(), &io);
-  if (!zip) return false;
+  const OpenArchive archive(archivePath);
+  if (!archive.get()) return false;
   unz_file_info64 info;
-  const bool found = unzLocateFile(zip, entryName.c_str(), kCaseInsensitive) == UNZ_OK &&
-                     unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
-  unzClose(zip);
-  if (!found) return false;
+  if (unzLocateFile(archive.get(), entryName.c_str(), kCaseInsensitive) != UNZ_OK ||
+      unzGetCurrentFileInfo64(archive.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    return false;
+  }
   entry->size = info.uncompressed_size;
   entry->crc = info.crc;
   return true;

@@ -2,15 +2,12 @@
 
 #include <windows.h>
 
-#include <unzip.h>
-// iowin32.h needs the declarations of unzip.h first.
-#include <iowin32.h>
-
 #include <cstring>
 #include <vector>
 
 #include "platform/archive_paths.h"
 #include "platform/handles.h"
+#include "platform/open_archive.h"
 #include "platform/runtime.h"
 #include "platform/unit_event.h"
 
@@ -38,24 +35,6 @@ class ProgressEvents {
  private:
   std::uint32_t window_;
   std::uint32_t unit_;
-};
-
-class OpenArchive {
- public:
-  explicit OpenArchive(const Text& path) {
-    zlib_filefunc64_def io;
-    fill_win32_filefunc64A(&io);  // read access, shared with readers only
-    zip_ = unzOpen2_64(path.c_str(), &io);
-  }
-  ~OpenArchive() {
-    if (zip_) unzClose(zip_);
-  }
-  OpenArchive(const OpenArchive&) = delete;
-  OpenArchive& operator=(const OpenArchive&) = delete;
-  unzFile get() const { return zip_; }
-
- private:
-  unzFile zip_ = nullptr;
 };
 
 bool Exists(const Text& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
