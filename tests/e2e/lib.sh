@@ -368,6 +368,13 @@ linux_path() {  # linux_path <C:\...>
 }
 
 # The Uninstall entry complete for an install into the folder.
+quick_install_completes() {  # quick_install_completes <windows install folder>: on the welcome page
+  click "$AT_QUICK_INSTALL"
+  check "the finish page shows" wait_page 4 120
+  expect_product_files "$(linux_path "$1")"
+  expect_registered "$1"
+}
+
 expect_registered() {  # expect_registered <windows install folder>
   local folder=$1 exe size
   exe=$(linux_path "$folder")/$PRODUCT_EXE

@@ -15,8 +15,5 @@ find_setup_window
 check "the welcome page shows" wait_page 1
 check "one question only" no_message_within 1
 folder=$DEFAULT_FOLDER
-click "$AT_QUICK_INSTALL"
-check "the finish page shows" wait_page 4 120
-expect_product_files "$(linux_path "$folder")"
-expect_registered "$folder"
+quick_install_completes "$folder"
 check "no other message" no_message_within 1

@@ -14,8 +14,5 @@ check "the product's process has ended" wait_for 20 eval '! kill -0 "$PRODUCT_PI
 find_setup_window
 check "the welcome page shows" wait_page 1
 folder=$DEFAULT_FOLDER
-click "$AT_QUICK_INSTALL"
-check "the finish page shows" wait_page 4 120
-expect_product_files "$(linux_path "$folder")"
-expect_registered "$folder"
+quick_install_completes "$folder"
 check "no other message" no_message_within 1

@@ -19,9 +19,6 @@ expect_eq "pre-filled install folder" "$folder" "$(folder_field)"
 click "$AT_BACK"
 check "back to the welcome page" wait_page 1
 
-click "$AT_QUICK_INSTALL"
-check "the finish page shows" wait_page 4 120
-expect_product_files "$(linux_path "$folder")"
-expect_registered "$folder"
+quick_install_completes "$folder"
 expect_eq "files in the download folder" "$PRODUCT_EXE" "$(ls "$E2E_DIR/prefix/drive_c/setup")"
 check "no other message" no_message_within 1

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -170,25 +169,27 @@ class RoadFolder {
   Text cleanup_;
 };
 
-// A running copy of the product started from the folder, ended at the end.
-class RunningProduct {
+// Another program opens the unpacked "sql.db", without delete sharing, when the unpacking
+// reports 100, just before the hand-back; it holds the file until this goes.
+class DatabaseHeldAtTheEnd {
  public:
-  explicit RunningProduct(const Text& folder) {
-    child_ = test::StartProcess("\"" + folder + "\\" + texts::kProductExeName + "\"");
-    EXPECT_NE(child_.process, nullptr);
-    if (child_.process) {
-      EXPECT_NE(test::WaitForWindow(texts::kProductName, 20000, child_.id), nullptr);
-    }
+  DatabaseHeldAtTheEnd(Installer& installer, const Text& database) : installer_(installer) {
+    installer_.window.OnProgress([this, database](int percentage) {
+      if (percentage != 100) return;
+      held_ = CreateFileA(database.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    });
   }
-  ~RunningProduct() {
-    if (!child_.process) return;
-    TerminateProcess(child_.process, 0);
-    WaitForSingleObject(child_.process, 10000);
-    CloseHandle(child_.process);
+  ~DatabaseHeldAtTheEnd() {
+    installer_.window.OnProgress(nullptr);
+    if (held_ != INVALID_HANDLE_VALUE) CloseHandle(held_);
   }
+  DatabaseHeldAtTheEnd(const DatabaseHeldAtTheEnd&) = delete;
+  DatabaseHeldAtTheEnd& operator=(const DatabaseHeldAtTheEnd&) = delete;
+  bool held() const { return held_ != INVALID_HANDLE_VALUE; }
 
  private:
-  test::Child child_;
+  Installer& installer_;
+  HANDLE held_ = INVALID_HANDLE_VALUE;
 };
 
 class DatabaseRoads : public ::testing::TestWithParam<Road> {};
@@ -200,29 +201,25 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
   if (!folder.accepted()) {
     ASSERT_FALSE(test::Exists(folder.path())) << "left by an earlier run";
   }
-  std::unique_ptr<RunningProduct> product;
+  std::optional<payload_test::RunningProduct> product;
   if (road.fault == Fault::kProductRunning) {
     payload_test::CopyProductFiles(folder.path());
     DeleteFileA(folder.File("sql.db").c_str());
-    product = std::make_unique<RunningProduct>(folder.path());
+    product.emplace(folder.path());
     ASSERT_FALSE(HasFailure());
   }
   for (const auto& [name, content] : road.before) ASSERT_TRUE(test::WriteFile(folder.File(name), Content(content)));
   Installer installer;
-  HANDLE held = INVALID_HANDLE_VALUE;
-  if (road.fault == Fault::kDatabaseHeldAtEnd) {
-    installer.window.OnProgress([&](int percentage) {
-      if (percentage != 100) return;
-      held = CreateFileA(folder.File("sql.db").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
-      EXPECT_NE(held, INVALID_HANDLE_VALUE);
-    });
-  }
+  std::optional<DatabaseHeldAtTheEnd> database;
+  if (road.fault == Fault::kDatabaseHeldAtEnd) database.emplace(installer, folder.File("sql.db"));
   MessageBoxWatcher boxes;
 
   installer.Press(road.button, folder.path());
 
-  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  if (database) {
+    EXPECT_TRUE(database->held());
+    database.reset();
+  }
   product.reset();
   if (road.succeeds) {
     EXPECT_TRUE(boxes.Seen().empty());
@@ -308,17 +305,10 @@ TEST(DatabaseRoads, TheNextInstallGivesBackWhatAFailedHandBackLeft) {
   ASSERT_TRUE(test::WriteFile(folder + "\\sql.db", "user's records"));
   {
     Installer installer;
-    HANDLE held = INVALID_HANDLE_VALUE;
-    installer.window.OnProgress([&](int percentage) {
-      if (percentage == 100) {
-        held = CreateFileA((folder + "\\sql.db").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-      }
-    });
+    DatabaseHeldAtTheEnd database(installer, folder + "\\sql.db");
     MessageBoxWatcher boxes;
     installer.Press(Button::kQuickInstall, folder);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    CloseHandle(held);
+    ASSERT_TRUE(database.held());
     payload_test::ExpectOneFailureMessage(boxes);
   }
   ASSERT_EQ(test::ReadFile(folder + "\\baocun.db"), "user's records");

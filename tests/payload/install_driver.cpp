@@ -88,6 +88,22 @@ void CopyProductFiles(const Text& folder) {
   }
 }
 
+RunningProduct::RunningProduct(const Text& folder) {
+  const test::Child child = test::StartProcess("\"" + folder + "\\" + texts::kProductExeName + "\"");
+  process_ = child.process;
+  EXPECT_NE(process_, nullptr);
+  if (process_) {
+    EXPECT_NE(test::WaitForWindow(texts::kProductName, 20000, child.id), nullptr);
+  }
+}
+
+RunningProduct::~RunningProduct() {
+  if (!process_) return;
+  TerminateProcess(process_, 0);
+  WaitForSingleObject(process_, 10000);
+  CloseHandle(process_);
+}
+
 Installer::Installer(WindowOptions options) : window(options) {
   DeleteUninstallKey();
   WriteUnitProperty(ui::kDesktopIconChecked, std::int32_t{0});

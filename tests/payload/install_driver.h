@@ -38,6 +38,19 @@ void DeleteUninstallKey();
 // Places an earlier install's product files in the folder.
 void CopyProductFiles(const Text& folder);
 
+// A copy of the product started from the folder and shown, so that its executable is held;
+// ended when this goes.
+class RunningProduct {
+ public:
+  explicit RunningProduct(const Text& folder);
+  ~RunningProduct();
+  RunningProduct(const RunningProduct&) = delete;
+  RunningProduct& operator=(const RunningProduct&) = delete;
+
+ private:
+  HANDLE process_ = nullptr;
+};
+
 // The setup window with the three option boxes cleared, so that an install makes no
 // shortcut and no autorun value; the Uninstall entry it writes is removed afterwards.
 class Installer {

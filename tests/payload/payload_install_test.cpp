@@ -202,17 +202,8 @@ TEST_P(InstallOverARunningCopy, ReportsTheFailureAndGivesTheDatabaseBack) {
   CopyProductFiles(folder);
   test::WriteFile(folder + "\\sql.db", "user's records");
   Installer installer;
-  const test::Child product = test::StartProcess("\"" + folder + "\\" + texts::kProductExeName + "\"");
-  ASSERT_NE(product.process, nullptr);
-  struct EndProduct {
-    HANDLE process;
-    ~EndProduct() {
-      TerminateProcess(process, 0);
-      WaitForSingleObject(process, 10000);
-      CloseHandle(process);
-    }
-  } endProduct{product.process};
-  ASSERT_NE(test::WaitForWindow(texts::kProductName, 20000, product.id), nullptr);
+  const payload_test::RunningProduct product(folder);
+  ASSERT_FALSE(HasFailure());
   MessageBoxWatcher boxes;
 
   installer.Press(button, folder);
