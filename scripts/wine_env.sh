@@ -69,18 +69,29 @@ wine_env_stop() {
 
 xvfb_start() {
   if [ -n "${DISPLAY:-}" ] && [ "${VARNELO_XVFB:-0}" != 1 ]; then return 0; fi
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-    VARNELO_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
+  # Xvfb picks a free display itself and writes its number once it serves it: a run that
+  # checked the lock files first and started Xvfb later could take another run's display.
+  local numfile n=""
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" </dev/null >/dev/null 2>&1 &
+  VARNELO_XVFB_PID=$!
+  for _ in $(seq 100); do
+    n=$(head -n 1 "$numfile")
+    [ -n "$n" ] && [ "$(wc -l <"$numfile")" -ge 1 ] && break
+    kill -0 "$VARNELO_XVFB_PID" 2>/dev/null || break
+    n=""
+    sleep 0.1
   done
-  echo "xvfb_start: no display" >&2
-  return 1
+  rm -f "$numfile"
+  if [ -z "$n" ]; then
+    xvfb_stop
+    echo "xvfb_start: no display" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
 }
 
 xvfb_stop() {
   if [ -n "${VARNELO_XVFB_PID:-}" ]; then kill "$VARNELO_XVFB_PID" 2>/dev/null || true; wait "$VARNELO_XVFB_PID" 2>/dev/null || true; fi
+  VARNELO_XVFB_PID=""
 }
