@@ -34,21 +34,21 @@ bool ReadStoredEntry(const Text& archivePath, const Text& entryName, StoredEntry
 
 }  // namespace
 
-bool FileMatchesArchiveEntry(const Text& filePath, const Text& archivePath, const Text& entryName) {
+EntryComparison CompareFileWithArchiveEntry(const Text& filePath, const Text& archivePath, const Text& entryName) {
   StoredEntry entry;
-  if (!ReadStoredEntry(archivePath, entryName, &entry)) return false;
+  if (!ReadStoredEntry(archivePath, entryName, &entry)) return EntryComparison::kCannotTell;
   UniqueFile file(CreateFileA(filePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size) || static_cast<ZPOS64_T>(size.QuadPart) != entry.size) return false;
+  if (!file || !GetFileSizeEx(file.get(), &size)) return EntryComparison::kCannotTell;
+  if (static_cast<ZPOS64_T>(size.QuadPart) != entry.size) return EntryComparison::kDiffers;
   std::vector<unsigned char> piece(kPieceSize);
   uLong crc = crc32(0L, Z_NULL, 0);
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file.get(), piece.data(), kPieceSize, &got, nullptr)) return false;
+    if (!ReadFile(file.get(), piece.data(), kPieceSize, &got, nullptr)) return EntryComparison::kCannotTell;
     if (got == 0) break;
     crc = crc32(crc, piece.data(), got);
   }
-  return crc == entry.crc;
+  return crc == entry.crc ? EntryComparison::kSame : EntryComparison::kDiffers;
 }

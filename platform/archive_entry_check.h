@@ -3,6 +3,10 @@
 
 #include "platform/text.h"
 
-// True when the file has the entry's stored size and CRC-32. False when it differs, or when
-// the file, the archive or the entry cannot be read.
-bool FileMatchesArchiveEntry(const Text& filePath, const Text& archivePath, const Text& entryName);
+enum class EntryComparison {
+  kSame,        // the file has the entry's stored size and CRC-32
+  kDiffers,
+  kCannotTell,  // the file, the archive or the entry cannot be read
+};
+
+EntryComparison CompareFileWithArchiveEntry(const Text& filePath, const Text& archivePath, const Text& entryName);

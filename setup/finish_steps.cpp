@@ -10,13 +10,12 @@
 #include "setup/database_keeping.h"
 #include "setup/dll_commands.h"
 #include "setup/file_version_text.h"
+#include "setup/install_record.h"
 
 namespace {
 
 constexpr int kDesktopFolder = 3;
 constexpr int kProgramsFolder = 6;
-
-bool g_finishStepsDone = false;
 
 // The install folder is read afresh for every path.
 Text InstallPath(const char* suffix) { return ReadUnitText(ui::kInstallFolder) + suffix; }
@@ -25,30 +24,45 @@ Text Quoted(const Text& text) { return "\"" + text + "\""; }
 
 bool IsChecked(const PropertyAddress& box) { return ReadUnitInteger(box) == 1; }
 
-Text UninstallValuePath(const char* valueName) { return Text(texts::kUninstallKeyPath) + "\\" + valueName; }
-
-void WriteUninstallEntry() {
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath(""), Text{});
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("DisplayIcon"), InstallPath(texts::kProductExeSuffix));
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("DisplayName"), Text(texts::kProductName));
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("DisplayVersion"),
-                     GetFileVersionText(InstallPath(texts::kProductExeSuffix), nullptr, false));
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("Publisher"), Text(texts::kPublisher));
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("UninstallString"),
-                     Quoted(InstallPath(texts::kUninstallerSuffix)));
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("NoModify"), std::int32_t{1});
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("NoRepair"), std::int32_t{1});
-  const std::int32_t size = FileSize(InstallPath(texts::kProductExeSuffix));
-  const double kilobytes = RoundNumber(size / 1024.0);
-  WriteRegistryValue(kRegistryLocalMachine, UninstallValuePath("EstimatedSize"), kilobytes);
+bool WriteUninstallValue(const char* valueName, const RegistryData& value) {
+  return WriteRegistryValue(kRegistryLocalMachine, Text(texts::kUninstallKeyPath) + "\\" + valueName, value);
 }
 
-void CreateStartMenuGroup() {
+// Stops at the first value that is refused.
+bool WriteUninstallEntry() {
+  const Text productExe = InstallPath(texts::kProductExeSuffix);
+  const double kilobytes = RoundNumber(FileSize(productExe) / 1024.0);
+  return WriteUninstallValue("", Text{}) && WriteUninstallValue("DisplayIcon", productExe) &&
+         WriteUninstallValue("DisplayName", Text(texts::kProductName)) &&
+         WriteUninstallValue("DisplayVersion", GetFileVersionText(productExe, nullptr, false)) &&
+         WriteUninstallValue("Publisher", Text(texts::kPublisher)) &&
+         WriteUninstallValue("UninstallString", Quoted(InstallPath(texts::kUninstallerSuffix))) &&
+         WriteUninstallValue("NoModify", std::int32_t{1}) && WriteUninstallValue("NoRepair", std::int32_t{1}) &&
+         WriteUninstallValue("EstimatedSize", kilobytes);
+}
+
+// A shortcut in a special folder; false also when the folder is unknown, since the link
+// would land in the current folder.
+bool CreateShortcutIn(int specialFolder, const char* linkName, const char* targetSuffix) {
+  const Text folder = SpecialFolderPath(specialFolder);
+  return !folder.empty() && CreateShortcut(folder + linkName, InstallPath(targetSuffix));
+}
+
+bool CreateChosenShortcuts() {
+  if (IsChecked(ui::kDesktopIconChecked) &&
+      !CreateShortcutIn(kDesktopFolder, texts::kProductName, texts::kProductExeSuffix)) {
+    return false;
+  }
+  if (!IsChecked(ui::kStartMenuChecked)) return true;
+  // Fails when the group is there already; the shortcuts tell whether it can be used.
   MakeDirectory(SpecialFolderPath(kProgramsFolder) + texts::kProductName);
-  CreateShortcut(SpecialFolderPath(kProgramsFolder) + texts::kStartMenuProductLink,
-                 InstallPath(texts::kProductExeSuffix));
-  CreateShortcut(SpecialFolderPath(kProgramsFolder) + texts::kStartMenuUninstallLink,
-                 InstallPath(texts::kUninstallerSuffix));
+  return CreateShortcutIn(kProgramsFolder, texts::kStartMenuProductLink, texts::kProductExeSuffix) &&
+         CreateShortcutIn(kProgramsFolder, texts::kStartMenuUninstallLink, texts::kUninstallerSuffix);
+}
+
+bool WriteChosenAutorun() {
+  return !IsChecked(ui::kAutorunChecked) ||
+         WriteRegistryValue(kRegistryLocalMachine, texts::kRunValuePath, Quoted(InstallPath(texts::kProductExeSuffix)));
 }
 
 }  // namespace
@@ -57,25 +71,15 @@ void UnzipProgressReported(std::int32_t percentage) {
   WriteUnitProperty(ui::kProgressPosition, percentage);
   if (percentage != 100) return;
 
-  // The user's database comes back first: when it cannot, the install is a failure and
-  // nothing is registered; the install handler then reports it.
-  if (!HandDatabaseBack(ReadUnitText(ui::kInstallFolder))) return;
-  WriteUninstallEntry();
-  if (IsChecked(ui::kDesktopIconChecked)) {
-    CreateShortcut(SpecialFolderPath(kDesktopFolder) + texts::kProductName, InstallPath(texts::kProductExeSuffix));
-  }
-  if (IsChecked(ui::kStartMenuChecked)) CreateStartMenuGroup();
-  if (IsChecked(ui::kAutorunChecked)) {
-    WriteRegistryValue(kRegistryLocalMachine, texts::kRunValuePath, Quoted(InstallPath(texts::kProductExeSuffix)));
-  }
+  // The user's database comes back first, so that it is under its name whatever follows.
+  // A step that fails leaves the install unfinished; the install handler then reports it.
+  InstallRecord& install = CurrentInstall();
+  if (!HandDatabaseBack(install)) return;
+  if (!WriteUninstallEntry() || !CreateChosenShortcuts() || !WriteChosenAutorun()) return;
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{ui::kFinishPage});
   // Refused while the archive unit still holds the archive open; it goes later.
   DeleteFilePath(InstallPath(texts::kPayloadZipSuffix));
-  g_finishStepsDone = true;
+  install.finishStepsDone = true;
 }
-
-void ClearFinishStepsDone() { g_finishStepsDone = false; }
-
-bool FinishStepsDone() { return g_finishStepsDone; }
 
 void DeleteFilePath(const Text& path) { dll::DeleteFileA(path.c_str()); }

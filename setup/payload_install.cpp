@@ -11,7 +11,7 @@
 #include "resources/texts.h"
 #include "setup/controls.h"
 #include "setup/database_keeping.h"
-#include "setup/finish_steps.h"
+#include "setup/install_record.h"
 #include "setup/path_checks.h"
 #include "setup/payload_archive.h"
 
@@ -28,34 +28,33 @@ void ReportFailedInstall(std::int32_t startPage) {
   WriteUnitProperty(ui::kCurrentPage, startPage);
 }
 
-// Puts back what a failed install set aside. When the user's database cannot take its name
-// again, it stays as "baocun.db", which the next install hands back.
+// Puts back what a failed install moved. What cannot be put back stays, for the next
+// install to find.
 void UndoFailedInstall(std::int32_t startPage) {
-  HandDatabaseBack(InstallFolder());
+  UndoDatabaseMoves(CurrentInstall());
   RemoveFile(PayloadZipPath());
   ReportFailedInstall(startPage);
 }
 
 // Both install buttons: the archive is written to the install folder, the user's database
 // file set aside, and the archive unpacked; the finish steps run inside the unpacking.
-// True when everything was unpacked and the finish steps, hand-back included, completed.
+// True when everything was unpacked and the finish steps, hand-back included, were done.
 bool InstallPayload() {
   const std::int32_t startPage = ReadUnitInteger(ui::kCurrentPage);
+  InstallRecord& install = StartInstallRecord(InstallFolder(), PayloadZipPath());
   // A relative folder would land wherever the current directory is.
-  if (!IsAbsoluteFolderPath(InstallFolder())) {
+  if (!IsAbsoluteFolderPath(install.folder) || DatabaseNamesInTheWay(install.folder)) {
     ReportFailedInstall(startPage);
     return false;
   }
-  CreateFolderPath(InstallFolder());
+  CreateFolderPath(install.folder);
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{ui::kProgressPage});
-  WriteBytesToFile(PayloadZipPath(), {PayloadArchive()});
-  if (!SetDatabaseAside(InstallFolder(), PayloadZipPath())) {
+  if (!WriteBytesToFile(PayloadZipPath(), {PayloadArchive()}) || !SetDatabaseAside(install)) {
     UndoFailedInstall(startPage);
     return false;
   }
-  ClearFinishStepsDone();
-  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), InstallFolder()) == 1 &&
-      FinishStepsDone()) {
+  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), install.folder) == 1 &&
+      install.finishStepsDone) {
     return true;
   }
   UndoFailedInstall(startPage);

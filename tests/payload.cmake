@@ -55,12 +55,18 @@ add_executable(payload_launch_child ${CMAKE_CURRENT_SOURCE_DIR}/payload/launch_c
 varnelo_target(payload_launch_child)
 target_link_libraries(payload_launch_child PRIVATE payload_test_support)
 
+# Dies halfway through writing a file of the install, as a process ended from outside does.
+add_executable(payload_dying_install_child ${CMAKE_CURRENT_SOURCE_DIR}/payload/dying_install_child.cpp
+               $<TARGET_OBJECTS:varnelo_resources>)
+varnelo_target(payload_dying_install_child)
+target_link_libraries(payload_dying_install_child PRIVATE payload_test_support)
+
 varnelo_add_gtest(payload_install_tests RESOURCES
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/payload/payload_archive_test.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/payload/payload_install_test.cpp
           ${CMAKE_CURRENT_SOURCE_DIR}/payload/database_roads_test.cpp
   LIBS payload_test_support)
-add_dependencies(payload_install_tests payload_launch_child payload_archive)
+add_dependencies(payload_install_tests payload_launch_child payload_dying_install_child payload_archive)
 if(NOT VARNELO_PRODUCT_DIR)
   target_compile_definitions(payload_install_tests PRIVATE VARNELO_SAMPLE_PAYLOAD=1)
 endif()

@@ -15,6 +15,7 @@
 #include "setup/controls.h"
 #include "setup/database_keeping.h"
 #include "setup/finish_steps.h"
+#include "setup/install_record.h"
 #include "tests/finish/finish_support.h"
 #include "tests/support/test_support.h"
 
@@ -326,14 +327,14 @@ TEST_F(FinishSteps, DatabaseHandOver) {
     if (c.sqlBefore) {
       ASSERT_TRUE(test::WriteFile(InFolder("sql.db"), *c.sqlBefore));
     }
-    ASSERT_TRUE(SetDatabaseAside(folder_, InFolder("quendal.zip")));
+    InstallRecord& install = StartInstallRecord(folder_, InFolder("quendal.zip"));
+    ASSERT_TRUE(SetDatabaseAside(install));
     if (c.unpacked) {
       ASSERT_TRUE(test::WriteFile(InFolder("sql.db"), *c.unpacked));
     }
     if (c.strayAfterSetAside) {
       ASSERT_TRUE(test::WriteFile(InFolder("baocun.db"), *c.strayAfterSetAside));
     }
-    ClearFinishStepsDone();
     {
       std::optional<HeldOpen> held;
       if (c.sqlHeldOpen) {
@@ -347,12 +348,12 @@ TEST_F(FinishSteps, DatabaseHandOver) {
     EXPECT_EQ(exists ? std::optional<std::string>(sql) : std::nullopt, c.sqlAfter);
     const std::string setAside = test::ReadFile(InFolder("baocun.db"), &exists);
     EXPECT_EQ(exists ? std::optional<std::string>(setAside) : std::nullopt, c.setAsideAfter);
-    EXPECT_EQ(FinishStepsDone(), c.done);
+    EXPECT_EQ(install.finishStepsDone, c.done);
     EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), c.done ? ui::kFinishPage : ui::kProgressPage);
     EXPECT_EQ(finish_test::KeyExists(texts::kUninstallKeyPath), c.done);
   }
   // A hand-back that failed stays due: the install's failure road tries it again.
-  EXPECT_TRUE(HandDatabaseBack(folder_));
+  EXPECT_TRUE(HandDatabaseBack(CurrentInstall()));
   EXPECT_EQ(test::ReadFile(InFolder("sql.db")), "user");
   EXPECT_FALSE(test::Exists(InFolder("baocun.db")));
 }

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/property.h"
+#include "platform/shell_commands.h"
 #include "resources/texts.h"
 #include "setup/controls.h"
 #include "tests/payload/archive_listing.h"
@@ -25,8 +27,11 @@ using payload_test::Installer;
 using payload_test::MessageBoxWatcher;
 using payload_test::PayloadFile;
 
-// Stands for the payload's own "sql.db" in the case table.
+constexpr char kRunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// Stand for the payload's own "sql.db", and for a folder, in the case table.
 constexpr char kPayloadDb[] = "@payload";
+constexpr char kFolder[] = "@folder";
 
 enum class Folder {
   kScratch,        // an existing folder
@@ -42,7 +47,21 @@ enum class Fault {
   kNone,
   kProductRunning,      // the product's executable is held: the unpacking fails part-way
   kDatabaseHeldAtEnd,   // another program opens the unpacked "sql.db" just before the hand-back
+  kKilledWhileDatabaseWritten,  // an install from the options page died halfway through writing
+                                // "sql.db"; the road's install is the next run
+  kArchiveUnwritable,   // a folder named "quendal.zip" stands in the archive's way
+  kDatabaseUnreadable,  // another program holds "sql.db" open, sharing nothing
+  // A finish step cannot be done; its option box is checked.
+  kUninstallKeyRefused,
+  kDesktopShortcutRefused,
+  kStartMenuRefused,
+  kAutorunRefused,
 };
+
+bool FailsInTheFinishSteps(Fault f) {
+  return f == Fault::kUninstallKeyRefused || f == Fault::kDesktopShortcutRefused || f == Fault::kStartMenuRefused ||
+         f == Fault::kAutorunRefused;
+}
 
 using Files = std::vector<std::pair<const char*, const char*>>;  // database file name, content
 
@@ -54,6 +73,7 @@ struct Road {
   Fault fault;
   Files after;  // every "sql.db" and "baocun*.db" in the folder afterwards
   bool succeeds;
+  bool refusedBeforeWriting = false;  // no archive and no product file is written
 };
 
 void PrintTo(const Road& r, std::ostream* os) { *os << r.label; }
@@ -68,15 +88,31 @@ bool IsDatabaseFile(const Text& name) {
 
 Text Content(const char* content) { return content == Text(kPayloadDb) ? PayloadFile("sql.db") : Text(content); }
 
+// A file of the given content, or a folder for kFolder.
+bool Place(const Text& path, const char* content) {
+  if (content == Text(kFolder)) return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+  return test::WriteFile(path, Content(content));
+}
+
 Text WithoutTrailingSeparator(const Text& folder) {
   return !folder.empty() && folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
+// Folders under a database file's name appear as kFolder.
 std::vector<std::pair<Text, Text>> DatabaseFiles(const Text& folder) {
   std::vector<std::pair<Text, Text>> files;
-  for (const Text& name : payload_test::FolderFileNames(WithoutTrailingSeparator(folder))) {
-    if (IsDatabaseFile(name)) files.emplace_back(name, test::ReadFile(WithoutTrailingSeparator(folder) + "\\" + name));
-  }
+  const Text base = WithoutTrailingSeparator(folder);
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((base + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return files;
+  do {
+    const Text name = found.cFileName;
+    if (!IsDatabaseFile(name)) continue;
+    files.emplace_back(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Text(kFolder)
+                                                                                  : test::ReadFile(base + "\\" + name));
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -192,6 +228,115 @@ class DatabaseHeldAtTheEnd {
   HANDLE held_ = INVALID_HANDLE_VALUE;
 };
 
+// A registry key under HKEY_LOCAL_MACHINE that everyone may read and no one may write,
+// made when missing; its own access rules come back, and a key made here goes, at the end.
+class KeyRefusingWrites {
+ public:
+  explicit KeyRefusingWrites(const Text& path) : path_(path) {
+    DWORD disposition = 0;
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, READ_CONTROL | WRITE_DAC, nullptr,
+                              &key, &disposition),
+              ERROR_SUCCESS)
+        << path;
+    made_ = disposition == REG_CREATED_NEW_KEY;
+    DWORD size = 0;
+    RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+    saved_.resize(size);
+    EXPECT_EQ(RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, saved_.data(), &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, ReadOnly()), ERROR_SUCCESS);
+    RegCloseKey(key);
+    HKEY probe = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_WRITE, &probe), ERROR_ACCESS_DENIED)
+        << "the key still takes values";
+  }
+  ~KeyRefusingWrites() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path_.c_str(), 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+      RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, saved_.data());
+      RegCloseKey(key);
+    }
+    if (made_) RegDeleteKeyA(HKEY_LOCAL_MACHINE, path_.c_str());
+  }
+  KeyRefusingWrites(const KeyRefusingWrites&) = delete;
+  KeyRefusingWrites& operator=(const KeyRefusingWrites&) = delete;
+
+ private:
+  // Everyone reads, nobody else may do anything: a protected DACL with one entry.
+  static PSECURITY_DESCRIPTOR ReadOnly() {
+    static struct Descriptor {
+      SECURITY_DESCRIPTOR sd;
+      BYTE acl[64];
+      BYTE everyone[SECURITY_MAX_SID_SIZE];
+    } d;
+    DWORD sidSize = sizeof d.everyone;
+    CreateWellKnownSid(WinWorldSid, nullptr, d.everyone, &sidSize);
+    auto* acl = reinterpret_cast<PACL>(d.acl);
+    InitializeAcl(acl, sizeof d.acl, ACL_REVISION);
+    AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ, d.everyone);
+    InitializeSecurityDescriptor(&d.sd, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&d.sd, TRUE, acl, FALSE);
+    SetSecurityDescriptorControl(&d.sd, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    return &d.sd;
+  }
+
+  Text path_;
+  bool made_ = false;
+  std::vector<BYTE> saved_;
+};
+
+// Something stands where the finish steps would save a shortcut: a folder under the
+// desktop shortcut's file name, or a file under the start-menu group's name.
+class ShortcutBlocked {
+ public:
+  explicit ShortcutBlocked(Fault fault) {
+    if (fault == Fault::kDesktopShortcutRefused) {
+      path_ = SpecialFolderPath(3) + texts::kProductName + ".lnk";
+      folder_ = true;
+      EXPECT_TRUE(CreateDirectoryA(path_.c_str(), nullptr)) << path_;
+    } else {
+      path_ = SpecialFolderPath(6) + texts::kProductName;
+      test::RemoveTree(path_);
+      EXPECT_TRUE(test::WriteFile(path_, "not a folder")) << path_;
+    }
+  }
+  ~ShortcutBlocked() {
+    if (folder_) {
+      test::RemoveTree(path_);
+    } else {
+      DeleteFileA(path_.c_str());
+    }
+  }
+  ShortcutBlocked(const ShortcutBlocked&) = delete;
+  ShortcutBlocked& operator=(const ShortcutBlocked&) = delete;
+
+ private:
+  Text path_;
+  bool folder_ = false;
+};
+
+// The option box that asks for what a finish-step fault refuses.
+std::optional<PropertyAddress> BoxOf(Fault fault) {
+  switch (fault) {
+    case Fault::kDesktopShortcutRefused:
+      return ui::kDesktopIconChecked;
+    case Fault::kStartMenuRefused:
+      return ui::kStartMenuChecked;
+    case Fault::kAutorunRefused:
+      return ui::kAutorunChecked;
+    default:
+      return std::nullopt;
+  }
+}
+
+// An install from the options page, in a process of its own that dies halfway through
+// writing "sql.db".
+void InstallDyingWhileDatabaseWritten(const Text& folder) {
+  const Text child = test::TestBinaryDir() + "\\payload_dying_install_child.exe";
+  EXPECT_EQ(test::RunAndWait("\"" + child + "\" \"" + folder + "\" now sql.db"), 9u)
+      << "the install did not die while writing sql.db";
+}
+
 class DatabaseRoads : public ::testing::TestWithParam<Road> {};
 
 TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
@@ -208,10 +353,31 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
     product.emplace(folder.path());
     ASSERT_FALSE(HasFailure());
   }
-  for (const auto& [name, content] : road.before) ASSERT_TRUE(test::WriteFile(folder.File(name), Content(content)));
+  for (const auto& [name, content] : road.before) ASSERT_TRUE(Place(folder.File(name), content)) << name;
+  if (road.fault == Fault::kKilledWhileDatabaseWritten) {
+    InstallDyingWhileDatabaseWritten(folder.path());
+    ASSERT_FALSE(HasFailure());
+  }
+  if (road.fault == Fault::kArchiveUnwritable) {
+    ASSERT_TRUE(CreateDirectoryA(folder.File("quendal.zip").c_str(), nullptr));
+  }
+  std::optional<UniqueFile> unreadable;
+  if (road.fault == Fault::kDatabaseUnreadable) {
+    unreadable.emplace(CreateFileA(folder.File("sql.db").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(static_cast<bool>(*unreadable));
+  }
   Installer installer;
   std::optional<DatabaseHeldAtTheEnd> database;
   if (road.fault == Fault::kDatabaseHeldAtEnd) database.emplace(installer, folder.File("sql.db"));
+  std::optional<KeyRefusingWrites> refusingKey;
+  if (road.fault == Fault::kUninstallKeyRefused) refusingKey.emplace(texts::kUninstallKeyPath);
+  if (road.fault == Fault::kAutorunRefused) refusingKey.emplace(kRunKeyPath);
+  std::optional<ShortcutBlocked> shortcut;
+  if (road.fault == Fault::kDesktopShortcutRefused || road.fault == Fault::kStartMenuRefused) {
+    shortcut.emplace(road.fault);
+  }
+  if (const auto box = BoxOf(road.fault)) WriteUnitProperty(*box, std::int32_t{1});
+  ASSERT_FALSE(HasFailure());
   MessageBoxWatcher boxes;
 
   installer.Press(road.button, folder.path());
@@ -221,6 +387,7 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
     database.reset();
   }
   product.reset();
+  unreadable.reset();
   if (road.succeeds) {
     EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), ui::kFinishPage);
@@ -229,7 +396,15 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
     payload_test::ExpectOneFailureMessage(boxes);
     EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), payload_test::StartPage(road.button));
     EXPECT_EQ(ReadUnitInteger(ui::kProgressPosition), 0);
-    EXPECT_FALSE(payload_test::UninstallKeyExists());
+    // A finish step that failed may follow others that were done.
+    if (!FailsInTheFinishSteps(road.fault)) {
+      EXPECT_FALSE(payload_test::UninstallKeyExists());
+    }
+  }
+  if (road.refusedBeforeWriting) {
+    EXPECT_TRUE(installer.window.Events().empty()) << "nothing is unpacked";
+    EXPECT_FALSE(test::Exists(folder.File("quendal.zip")));
+    EXPECT_FALSE(test::Exists(folder.File(texts::kProductExeName)));
   }
   if (!folder.accepted()) {
     EXPECT_TRUE(installer.window.Events().empty()) << "nothing is unpacked";
@@ -256,9 +431,10 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"StaleSetAsideBesideUserDatabaseNow", kNow, Folder::kScratch,
              {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, Fault::kNone,
              {{"sql.db", "current records"}, {"baocun.1.db", "stale records"}}, true},
+        // A failed install puts back what it moved: the stale file is "baocun.db" again.
         Road{"StaleSetAsideBesideUserDatabaseInstallFails", kQuick, Folder::kScratch,
              {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, Fault::kProductRunning,
-             {{"sql.db", "current records"}, {"baocun.1.db", "stale records"}}, false},
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, false},
         // The setup died after the unpacking; the user then worked on the payload's copy.
         Road{"WorkDoneAfterAnInstallDied", kNow, Folder::kScratch,
              {{"sql.db", "new work"}, {"baocun.db", "old records"}}, Fault::kNone,
@@ -295,7 +471,59 @@ INSTANTIATE_TEST_SUITE_P(
              Fault::kDatabaseHeldAtEnd, {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, false},
         // A failed install gives the set-aside database back.
         Road{"InstallFailsPartWay", kNow, Folder::kScratch, {{"sql.db", "user's records"}}, Fault::kProductRunning,
-             {{"sql.db", "user's records"}}, false}),
+             {{"sql.db", "user's records"}}, false},
+        // An install that died while it wrote the payload's "sql.db": the next run gives the
+        // user's data back under its name.
+        Road{"KilledWhileTheDatabaseWasWritten", kNow, Folder::kScratch, {{"sql.db", "user's records"}},
+             Fault::kKilledWhileDatabaseWritten, {{"sql.db", "user's records"}}, true},
+        Road{"KilledWhileTheDatabaseWasWrittenQuickNext", kQuick, Folder::kScratch, {{"sql.db", "user's records"}},
+             Fault::kKilledWhileDatabaseWritten, {{"sql.db", "user's records"}}, true},
+        // The user's data lies as baocun.db beside the payload's copy; this run fails before
+        // the unpacking and leaves the database files as they were.
+        Road{"ArchiveUnwritableBesideASetAsideDatabase", kNow, Folder::kScratch,
+             {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, Fault::kArchiveUnwritable,
+             {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, false},
+        Road{"DatabaseUnreadableBesideASetAsideDatabase", kQuick, Folder::kScratch,
+             {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, Fault::kDatabaseUnreadable,
+             {{"sql.db", kPayloadDb}, {"baocun.db", "user's records"}}, false},
+        Road{"DatabaseUnreadableBesideAStaleSetAside", kNow, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, Fault::kDatabaseUnreadable,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, false},
+        Road{"StaleSetAsideInstallNowFails", kNow, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}, {"baocun.1.db", "older records"}},
+             Fault::kProductRunning,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}, {"baocun.1.db", "older records"}},
+             false},
+        // An empty sql.db holds nothing of the user's.
+        Road{"EmptyDatabaseBesideASetAsideDatabase", kNow, Folder::kScratch,
+             {{"sql.db", ""}, {"baocun.db", "user's records"}}, Fault::kNone, {{"sql.db", "user's records"}}, true},
+        Road{"EmptyDatabaseAlone", kNow, Folder::kScratch, {{"sql.db", ""}}, Fault::kNone, {{"sql.db", kPayloadDb}},
+             true},
+        // Folders under the database files' names are never taken for them.
+        Road{"FolderNamedLikeTheDatabase", kQuick, Folder::kScratch, {{"sql.db", kFolder}}, Fault::kNone,
+             {{"sql.db", kFolder}}, false, true},
+        Road{"FolderNamedLikeTheDatabaseBesideASetAside", kNow, Folder::kScratch,
+             {{"sql.db", kFolder}, {"baocun.db", "user's records"}}, Fault::kNone,
+             {{"sql.db", kFolder}, {"baocun.db", "user's records"}}, false, true},
+        Road{"FolderNamedLikeTheSetAsideBesideTheDatabase", kNow, Folder::kScratch,
+             {{"sql.db", "user's records"}, {"baocun.db", kFolder}}, Fault::kNone,
+             {{"sql.db", "user's records"}, {"baocun.db", kFolder}}, false, true},
+        Road{"FolderNamedLikeTheSetAsideAlone", kQuick, Folder::kScratch, {{"baocun.db", kFolder}}, Fault::kNone,
+             {{"sql.db", kPayloadDb}, {"baocun.db", kFolder}}, true},
+        Road{"FolderNamedLikeTheFirstKeptName", kNow, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}, {"baocun.1.db", kFolder}},
+             Fault::kNone,
+             {{"sql.db", "current records"}, {"baocun.1.db", kFolder}, {"baocun.2.db", "stale records"}}, true},
+        // Each finish step that cannot be done fails the install, after the hand-back.
+        Road{"UninstallKeyRefusesValues", kNow, Folder::kScratch, {{"sql.db", "user's records"}},
+             Fault::kUninstallKeyRefused, {{"sql.db", "user's records"}}, false},
+        Road{"DesktopShortcutCannotBeSaved", kQuick, Folder::kScratch, {{"sql.db", "user's records"}},
+             Fault::kDesktopShortcutRefused, {{"sql.db", "user's records"}}, false},
+        Road{"StartMenuGroupCannotBeMade", kNow, Folder::kScratch, {{"sql.db", "user's records"}},
+             Fault::kStartMenuRefused, {{"sql.db", "user's records"}}, false},
+        Road{"AutorunValueRefused", kQuick, Folder::kScratch,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, Fault::kAutorunRefused,
+             {{"sql.db", "current records"}, {"baocun.db", "stale records"}}, false}),
     [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.label); });
 
 // The next run gives back what a refused hand-back left as baocun.db.
