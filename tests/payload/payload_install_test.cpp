@@ -174,8 +174,9 @@ TEST_P(InstallWithoutAFolder, ReportsTheFailureAndLeavesNothing) {
   installer.Press(c.button, folder);
 
   ExpectOneFailureMessage(boxes);
-  // The empty text is no absolute folder: it is refused before the unpacking.
-  EXPECT_EQ(installer.window.Events(), c.emptyText ? std::vector<int>{} : std::vector<int>{0});
+  // The empty text is no absolute folder, and an archive that cannot be written is not
+  // unpacked: either way the install stops before the unpacking.
+  EXPECT_TRUE(installer.window.Events().empty());
   EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), StartPage(c.button));
   EXPECT_EQ(ReadUnitInteger(ui::kProgressPosition), 0);
   EXPECT_FALSE(UninstallKeyExists());
