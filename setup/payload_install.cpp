@@ -42,7 +42,7 @@ void UndoFailedInstall(std::int32_t startPage) {
 bool InstallPayload() {
   const std::int32_t startPage = ReadUnitInteger(ui::kCurrentPage);
   // A relative folder would land wherever the current directory is.
-  if (!IsAbsoluteFolderPath(InstallFolder())) {
+  if (!IsAbsoluteDriveOrUncPath(InstallFolder())) {
     ReportFailedInstall(startPage);
     return false;
   }
