@@ -197,6 +197,37 @@ TEST(StartChecks, CopyThatRefusesToEndKeepsRunningAndTheSetupGoesOn) {
   EXPECT_TRUE(setup.WindowAlive()) << "the setup goes on";
 }
 
+// The copy that refuses comes first in the system's list: passing over it, OK still ends
+// the copy behind it, and waits for it no longer than the one bound for all copies.
+TEST(StartChecks, OkEndsTheCopyBehindOneThatRefuses) {
+  test::ScratchFolder folder("start-refusing-first");
+  ASSERT_TRUE(CopySetupInto(folder.path()));
+  RegisteredExePath registered(std::nullopt);
+  RunningCopy refusing(kProductExe, RunningCopy::kDenyTerminate);
+  ASSERT_TRUE(refusing.started());
+  RunningCopy endable(kProductExe);
+  ASSERT_TRUE(endable.started());
+  ASSERT_EQ(FirstProcessNamed(kProductExe), refusing.id()) << "the refusing copy must be listed first";
+
+  SetupProcess setup(folder.path());
+  ASSERT_TRUE(setup.started());
+  HWND box = test::WaitForWindow(texts::kMessageBoxTitle, 20000, setup.id());
+  ASSERT_NE(box, nullptr) << "no question about the running copies";
+  Sleep(100);
+  const DWORD answered = GetTickCount();
+  test::AnswerMessageBox(box, IDOK);
+  ASSERT_TRUE(test::WaitMessageBoxClosed(box));
+  setup.Settle();
+  const DWORD handled = GetTickCount() - answered;
+
+  EXPECT_EQ(endable.WaitEnded(10000), 0u) << "the copy behind the refusing one is ended";
+  EXPECT_TRUE(refusing.Running());
+  // About 5 s for all copies together; waiting per copy would take up to 10 s here.
+  EXPECT_LT(handled, 7500u) << "the handler held the window for " << handled << " ms";
+  EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500)) << "no further message";
+  EXPECT_TRUE(setup.WindowAlive()) << "the setup goes on";
+}
+
 // The real handler in a host process that can see the question's icon handle, and can keep
 // a box from showing at all.
 TEST(StartChecks, QuestionHasExactlyOkCancelAndTheInformationIcon) {
