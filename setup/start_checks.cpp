@@ -44,10 +44,11 @@ Text FolderOfRegisteredPath(const Text& registered) {
   return registered;
 }
 
-// The product's executable beside the setup, unless that file is the setup itself.
+// The product's executable beside the setup, unless that file is the setup itself, by
+// whatever name the setup was started.
 bool ProductBesideSetup(const Text& ownFolder) {
   const Text besideSetup = ownFolder + texts::kProductExeSuffix;
-  return FileExists(besideSetup) && !SamePath(besideSetup, ExecutablePath());
+  return FileExists(besideSetup) && !SameFile(besideSetup, ExecutablePath());
 }
 
 Text PrefilledInstallFolder(const Text& registered) {
