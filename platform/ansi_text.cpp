@@ -5,10 +5,9 @@
 std::size_t LastBackslash(const Text& text) {
   std::size_t last = Text::npos;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {
+    if (IsLeadByte(text[i])) {
       ++i;
-    } else if (c == '\\') {
+    } else if (text[i] == '\\') {
       last = i;
     }
   }
@@ -18,7 +17,7 @@ std::size_t LastBackslash(const Text& text) {
 bool BeginsCharacter(const Text& text, std::size_t position) {
   std::size_t i = 0;
   while (i < position && i < text.size()) {
-    i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+    i += IsLeadByte(text[i]) ? 2 : 1;
   }
   return i == position && position <= text.size();
 }

@@ -6,6 +6,10 @@
 
 #include "platform/text.h"
 
+// A byte of 0x80 or more begins a two-byte character, whatever the code page says: every
+// search and split of the program goes by this one rule.
+inline bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
 // The position of the last backslash that begins a character (a 0x5C that is the second
 // byte of a two-byte character does not count), or Text::npos.
 std::size_t LastBackslash(const Text& text);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/ansi_text.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -12,7 +14,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 std::vector<std::size_t> SeparatorOffsets(const Text& path) {
   std::vector<std::size_t> offsets;
   for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
+    if (IsLeadByte(path[i]) && i + 1 < path.size()) {
       ++i;
     } else if (IsSeparator(path[i])) {
       offsets.push_back(i);
@@ -58,7 +60,7 @@ bool IsEscapingEntryName(const Text& entryName) {
   if (IsSeparator(entryName.front())) return true;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= entryName.size(); ++i) {
-    if (i < entryName.size() && IsDBCSLeadByte(static_cast<BYTE>(entryName[i])) && i + 1 < entryName.size()) {
+    if (i < entryName.size() && IsLeadByte(entryName[i]) && i + 1 < entryName.size()) {
       ++i;
       continue;
     }

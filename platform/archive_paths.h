@@ -1,6 +1,6 @@
 // Paths of the archive unit's targets. Entry names are bytes in the ANSI code page, so
-// every split goes by characters: a 0x5C that is the second byte of a two-byte
-// character is no separator, neither here nor for the file system.
+// every split goes by characters (IsLeadByte): a 0x5C that is the second byte of a
+// two-byte character is no separator.
 #pragma once
 
 #include "platform/text.h"

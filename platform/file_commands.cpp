@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/ansi_text.h"
 #include "platform/handles.h"
 
 namespace {
@@ -27,11 +29,35 @@ bool WriteAll(HANDLE file, const ByteSpan& bytes) {
   return true;
 }
 
+struct FileIdentity {
+  DWORD volume;
+  DWORD indexHigh;
+  DWORD indexLow;
+};
+
+// Opened for its attributes only, so that neither rights nor sharing stand in the way; a
+// folder too.
+std::optional<FileIdentity> IdentityOf(const Text& path) {
+  UniqueFile file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!file || !GetFileInformationByHandle(file.get(), &information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+}
+
 }  // namespace
 
 bool FileExists(const Text& path) {
   WIN32_FIND_DATAA found;
   return FindFirst(path, &found);
+}
+
+bool SameFile(const Text& a, const Text& b) {
+  const std::optional<FileIdentity> first = IdentityOf(a);
+  const std::optional<FileIdentity> second = IdentityOf(b);
+  if (!first || !second) return SamePath(a, b);
+  return first->volume == second->volume && first->indexHigh == second->indexHigh &&
+         first->indexLow == second->indexLow;
 }
 
 bool MakeDirectory(const Text& path) { return CreateDirectoryA(path.c_str(), nullptr) != FALSE; }

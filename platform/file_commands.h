@@ -8,6 +8,10 @@
 
 // True when a directory search finds the path, file or folder.
 bool FileExists(const Text& path);
+// True when the two paths name one file or folder: the same volume serial number and file
+// index, whatever the spelling (short names, other links, drive letters). When either
+// cannot be opened, the paths are compared as texts without regard to case (SamePath).
+bool SameFile(const Text& a, const Text& b);
 // Creates one folder level.
 bool MakeDirectory(const Text& path);
 bool RemoveFile(const Text& path);

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-namespace {
+#include "platform/ansi_text.h"
 
-bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+namespace {
 
 // The index of the character that follows the one beginning at i.
 std::size_t NextCharacter(const Text& text, std::size_t i) { return i + (IsLeadByte(text[i]) ? 2 : 1); }

@@ -20,6 +20,7 @@ const DllCommand<BOOL, HANDLE> CloseHandle{"kernel32.dll", "CloseHandle"};
 const DllCommand<HANDLE, DWORD, BOOL, DWORD> OpenProcess{"kernel32.dll", "OpenProcess"};
 const DllCommand<BOOL, HANDLE, UINT> TerminateProcess{"kernel32.dll", "TerminateProcess"};
 const DllCommand<DWORD, HANDLE, DWORD> WaitForSingleObject{"kernel32.dll", "WaitForSingleObject"};
+const DllCommand<DWORD> GetTickCount{"kernel32.dll", "GetTickCount"};
 const DllCommand<DWORD> GetCurrentProcessId{"kernel32.dll", "GetCurrentProcessId"};
 const DllCommand<BOOL, LPCSTR> DeleteFileA{"kernel32.dll", "DeleteFileA"};
 

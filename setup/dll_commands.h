@@ -33,6 +33,7 @@ extern const DllCommand<BOOL, HANDLE> CloseHandle;
 extern const DllCommand<HANDLE, DWORD, BOOL, DWORD> OpenProcess;
 extern const DllCommand<BOOL, HANDLE, UINT> TerminateProcess;
 extern const DllCommand<DWORD, HANDLE, DWORD> WaitForSingleObject;
+extern const DllCommand<DWORD> GetTickCount;
 extern const DllCommand<DWORD> GetCurrentProcessId;
 extern const DllCommand<BOOL, LPCSTR> DeleteFileA;
 

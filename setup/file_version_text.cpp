@@ -21,7 +21,7 @@ Text GetFileVersionText(const std::optional<Text>& path, Text* errorText, std::o
   Text& error = errorText != nullptr ? *errorText : scratchError;
 
   Text file = path.value_or(Text{});
-  if (!IsAbsoluteDirPath(file) && !file.empty()) {
+  if (!IsAbsoluteDrivePath(file) && !file.empty()) {
     error = texts::kBadFileName;
     return {};
   }
@@ -35,7 +35,7 @@ Text GetFileVersionText(const std::optional<Text>& path, Text* errorText, std::o
   return version;
 }
 
-bool IsAbsoluteDirPath(const Text& path, std::optional<bool> strict) {
+bool IsAbsoluteDrivePath(const Text& path, std::optional<bool> strict) {
   Text work = CollapseRuns(path, "\\\\", "\\");
   work = CollapseRuns(work, "//", "/");
 

@@ -9,5 +9,6 @@
 // a scratch text, and the two-part switch is on.
 Text GetFileVersionText(const std::optional<Text>& path = std::nullopt, Text* errorText = nullptr,
                         std::optional<bool> twoPart = std::nullopt);
-// strict: off when left out.
-bool IsAbsoluteDirPath(const Text& path, std::optional<bool> strict = std::nullopt);
+// An absolute path on a drive ("C:\x", "c:/x"); a network path ("\\server\share") is
+// none. strict, off when left out: a drive's root alone ("C:\") is none either.
+bool IsAbsoluteDrivePath(const Text& path, std::optional<bool> strict = std::nullopt);

@@ -36,7 +36,7 @@ bool HasDrivePathForm(const Text& path) {
   return FindText(path, ":\\") != -1 || FindText(path, ":/") != -1;
 }
 
-bool IsAbsoluteFolderPath(const Text& path) {
+bool IsAbsoluteDriveOrUncPath(const Text& path) {
   const auto separator = [](char c) { return c == '\\' || c == '/'; };
   if (path.size() < 3) return false;
   const char drive = path[0];

@@ -1,4 +1,4 @@
-// The checks that guard renaming the user's database file.
+// The form of file and folder paths, and the checked rename of the user's database file.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,7 @@ bool HasIllegalNameChar(const Text& name);
 // The two tests every full-path check begins with: an ASCII letter (either case) first,
 // and ":\" or ":/" somewhere in the path.
 bool HasDrivePathForm(const Text& path);
-// An absolute folder path: a drive letter, ":" and a separator ("C:\Apps"), or a UNC path
-// ("\\server\share"). Relative, drive-relative ("C:abc") and rooted ("\Inst") paths are not.
-bool IsAbsoluteFolderPath(const Text& path);
+// An absolute folder path: a drive letter, ":" and a separator ("C:\Apps"), or a network
+// (UNC) path ("\\server\share"). Relative, drive-relative ("C:abc") and rooted ("\Inst")
+// paths are not.
+bool IsAbsoluteDriveOrUncPath(const Text& path);

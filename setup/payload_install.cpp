@@ -43,7 +43,7 @@ bool InstallPayload() {
   const std::int32_t startPage = ReadUnitInteger(ui::kCurrentPage);
   InstallRecord& install = StartInstallRecord(InstallFolder(), PayloadZipPath());
   // A relative folder would land wherever the current directory is.
-  if (!IsAbsoluteFolderPath(install.folder) || DatabaseNamesInTheWay(install.folder)) {
+  if (!IsAbsoluteDriveOrUncPath(install.folder) || DatabaseNamesInTheWay(install.folder)) {
     ReportFailedInstall(startPage);
     return false;
   }

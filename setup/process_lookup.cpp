@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/handles.h"
 #include "platform/text_commands.h"
@@ -33,60 +35,84 @@ Text EntryExeName(const PROCESSENTRY32& entry) {
 // Equal when the bytes agree up to the terminating zero.
 bool SameText(const Text& a, const Text& b) { return std::strcmp(a.c_str(), b.c_str()) == 0; }
 
-PROCESSENTRY32 NewEntry() {
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  return entry;
+// One walk over the system's process list, in its order.
+class ProcessWalk {
+ public:
+  explicit ProcessWalk(DWORD snapshotFlags) : snapshot_(dll::CreateToolhelp32Snapshot(snapshotFlags, 0)) {
+    entry_.dwSize = sizeof entry_;
+    listed_ = snapshot_ && dll::Process32First(snapshot_.get(), &entry_);
+  }
+  bool taken() const { return static_cast<bool>(snapshot_); }
+  bool listed() const { return listed_; }
+  const PROCESSENTRY32& entry() const { return entry_; }
+  void Next() { listed_ = dll::Process32Next(snapshot_.get(), &entry_) != FALSE; }
+
+ private:
+  SnapshotHandle snapshot_;
+  PROCESSENTRY32 entry_{};
+  bool listed_ = false;
+};
+
+// Whether the listed process is another than the program's own and carries the name;
+// without regard to case, `searched` comes lower-cased.
+bool IsOtherProcessNamed(const PROCESSENTRY32& entry, const Text& searched, bool exact, std::uint32_t own) {
+  if (entry.th32ProcessID == own) return false;
+  return SameText(exact ? EntryExeName(entry) : ToLowerCase(EntryExeName(entry)), searched);
+}
+
+// The process opened with `access` and ended with exit code 0; empty when it could not be
+// opened or ended.
+ProcessHandle OpenAndEnd(std::uint32_t processId, DWORD access) {
+  ProcessHandle process(dll::OpenProcess(access, FALSE, processId));
+  if (process && dll::TerminateProcess(process.get(), 0) != TRUE) process.reset();
+  return process;
 }
 
 }  // namespace
 
 bool IsProcessRunning(Text& exeName, std::optional<bool> caseSensitive) {
   const bool exact = caseSensitive.value_or(false);
-  SnapshotHandle snapshot(dll::CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
-  if (!snapshot) return false;
-
-  const std::uint32_t own = CurrentProcessId();
-  PROCESSENTRY32 entry = NewEntry();
-  BOOL listed = dll::Process32First(snapshot.get(), &entry);
+  ProcessWalk walk(TH32CS_SNAPALL);
+  if (!walk.taken()) return false;
   if (!exact) exeName = ToLowerCase(exeName);
-  while (listed) {
-    const Text name = exact ? EntryExeName(entry) : ToLowerCase(EntryExeName(entry));
-    if (entry.th32ProcessID != own && SameText(name, exeName)) return true;
-    listed = dll::Process32Next(snapshot.get(), &entry);
+  const std::uint32_t own = CurrentProcessId();
+  for (; walk.listed(); walk.Next()) {
+    if (IsOtherProcessNamed(walk.entry(), exeName, exact, own)) return true;
   }
   return false;
 }
 
 std::uint32_t FindProcessId(const Text& exeName, std::optional<bool> caseSensitive) {
   const bool exact = caseSensitive.value_or(false);
-  SnapshotHandle snapshot(dll::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return 0;
-
+  ProcessWalk walk(TH32CS_SNAPPROCESS);
+  const Text searched = exact ? exeName : ToLowerCase(exeName);
   const std::uint32_t own = CurrentProcessId();
-  PROCESSENTRY32 entry = NewEntry();
-  BOOL listed = dll::Process32First(snapshot.get(), &entry);
-  while (listed) {
-    const bool same = exact ? SameText(EntryExeName(entry), exeName)
-                            : SameText(ToLowerCase(EntryExeName(entry)), ToLowerCase(exeName));
-    if (same && entry.th32ProcessID != own) return entry.th32ProcessID;
-    listed = dll::Process32Next(snapshot.get(), &entry);
+  for (; walk.listed(); walk.Next()) {
+    if (IsOtherProcessNamed(walk.entry(), searched, exact, own)) return walk.entry().th32ProcessID;
   }
   return 0;
 }
 
 bool EndProcessById(std::optional<std::uint32_t> processId) {
   const std::uint32_t id = processId.has_value() ? *processId : CurrentProcessId();
-  ProcessHandle process(dll::OpenProcess(PROCESS_TERMINATE, FALSE, id));
-  if (!process) return false;
-  const BOOL ended = dll::TerminateProcess(process.get(), 0);
-  return ended == TRUE;
+  return static_cast<bool>(OpenAndEnd(id, PROCESS_TERMINATE));
 }
 
-bool WaitProcessEnded(std::uint32_t processId, std::uint32_t timeoutMs) {
-  ProcessHandle process(dll::OpenProcess(SYNCHRONIZE, FALSE, processId));
-  if (!process) return true;
-  return dll::WaitForSingleObject(process.get(), timeoutMs) == WAIT_OBJECT_0;
+void EndProcessesNamed(const Text& exeName, std::uint32_t timeoutMs) {
+  const Text searched = ToLowerCase(exeName);
+  const std::uint32_t own = CurrentProcessId();
+  std::vector<ProcessHandle> ended;
+  for (ProcessWalk walk(TH32CS_SNAPPROCESS); walk.listed(); walk.Next()) {
+    if (!IsOtherProcessNamed(walk.entry(), searched, false, own)) continue;
+    // Waited for on the handle that ended it: its id may name another process once it is gone.
+    ProcessHandle process = OpenAndEnd(walk.entry().th32ProcessID, PROCESS_TERMINATE | SYNCHRONIZE);
+    if (process) ended.push_back(std::move(process));
+  }
+  const DWORD start = dll::GetTickCount();
+  for (const ProcessHandle& process : ended) {
+    const DWORD spent = dll::GetTickCount() - start;
+    dll::WaitForSingleObject(process.get(), spent < timeoutMs ? timeoutMs - spent : 0);
+  }
 }
 
 std::uint32_t CurrentProcessId() { return dll::GetCurrentProcessId(); }

@@ -13,7 +13,9 @@ bool IsProcessRunning(Text& exeName, std::optional<bool> caseSensitive = std::nu
 std::uint32_t FindProcessId(const Text& exeName, std::optional<bool> caseSensitive = std::nullopt);
 // Left out: the program's own process. A given id is used unchanged, 0 included.
 bool EndProcessById(std::optional<std::uint32_t> processId = std::nullopt);
-// Waits until the process has ended, for timeoutMs at most; true when it has (or no
-// process of that id can be opened).
-bool WaitProcessEnded(std::uint32_t processId, std::uint32_t timeoutMs);
+// Ends every process of that name (compared without regard to case) but the program's
+// own, in one walk of the process list: each is opened once, ended with exit code 0 and
+// waited for on that same handle; one that cannot be opened or ended is passed over. All
+// the waiting together lasts timeoutMs at most.
+void EndProcessesNamed(const Text& exeName, std::uint32_t timeoutMs);
 std::uint32_t CurrentProcessId();

@@ -25,9 +25,8 @@ constexpr int kOkButton = MB_OK;
 constexpr int kOkCancelInformation = MB_OKCANCEL | MB_ICONINFORMATION;
 constexpr int kAnswerOk = 0;
 constexpr int kDocumentsFolder = 1;
-// Enough for any number of copies a user runs; a copy that outlives its ending is not
-// looked for forever.
-constexpr int kMostRunningCopiesEnded = 16;
+// For all the running copies together: a copy that outlives its ending holds the window no
+// longer, and the install then finds its files held.
 constexpr std::uint32_t kEndingTimeoutMs = 5000;
 
 // The folder of an earlier install when the registered path names its executable;
@@ -45,10 +44,11 @@ Text FolderOfRegisteredPath(const Text& registered) {
   return registered;
 }
 
-// The product's executable beside the setup, unless that file is the setup itself.
+// The product's executable beside the setup, unless that file is the setup itself, by
+// whatever name the setup was started.
 bool ProductBesideSetup(const Text& ownFolder) {
   const Text besideSetup = ownFolder + texts::kProductExeSuffix;
-  return FileExists(besideSetup) && !SamePath(besideSetup, ExecutablePath());
+  return FileExists(besideSetup) && !SameFile(besideSetup, ExecutablePath());
 }
 
 Text PrefilledInstallFolder(const Text& registered) {
@@ -56,17 +56,6 @@ Text PrefilledInstallFolder(const Text& registered) {
   if (ProductBesideSetup(ownFolder)) return ownFolder;
   if (!registered.empty()) return FolderOfRegisteredPath(registered);
   return SpecialFolderPath(kDocumentsFolder) + texts::kProductName;
-}
-
-// Ends the running copies one after the other, each gone before the next is looked for.
-// A copy that cannot be ended stops the search: it would be found first again.
-void EndRunningCopies() {
-  for (int round = 0; round < kMostRunningCopiesEnded; ++round) {
-    const Text name = texts::kProductExeName;
-    const std::uint32_t id = FindProcessId(name, false);
-    if (id == 0 || !EndProcessById(id)) return;
-    WaitProcessEnded(id, kEndingTimeoutMs);
-  }
 }
 
 }  // namespace
@@ -95,5 +84,5 @@ void SetupWindowCreated() {
   // A box that could not be shown is no consent.
   const std::optional<int> answer = TryShowMessageBox(texts::kRunningCopyQuestion, kOkCancelInformation);
   if (answer != kAnswerOk) return;
-  EndRunningCopies();
+  EndProcessesNamed(texts::kProductExeName, kEndingTimeoutMs);
 }

@@ -40,7 +40,8 @@ bool EditBox::Create(HWND parent) {
 LRESULT CALLBACK EditBox::FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<EditBox*>(GetWindowLongPtrA(field, GWLP_USERDATA));
   if (!self) return DefWindowProcA(field, message, wParam, lParam);
-  if ((message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) && self->PressPrecedesShowing()) return 0;
+  const bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+  if (press && self->PressBeforeOrJustAfterShowing()) return 0;
   const LRESULT result = CallWindowProcA(self->fieldProc_, field, message, wParam, lParam);
   if (message == WM_NCDESTROY) self->edit_ = nullptr;
   return result;

@@ -73,7 +73,7 @@ void UnitControl::MarkShown(DWORD tick) {
   shownAt_ = tick;
 }
 
-bool UnitControl::PressPrecedesShowing() const {
+bool UnitControl::PressBeforeOrJustAfterShowing() const {
   if (!shownByPageChange_) return false;
   const DWORD pressedAt = static_cast<DWORD>(GetMessageTime());
   // The tick count wraps; the signed difference orders the two.
@@ -162,7 +162,7 @@ LRESULT CALLBACK UnitControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam,
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (self->PressPrecedesShowing()) return 0;
+      if (self->PressBeforeOrJustAfterShowing()) return 0;
       [[fallthrough]];
     default: {
       LRESULT result = 0;

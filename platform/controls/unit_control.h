@@ -47,7 +47,7 @@ class UnitControl {
   // Whether the mouse press being handled was made before a page change showed this
   // control, or within the double-click time after it: such a press was aimed at what
   // showed before (the second press of a double-click, a click queued during an install).
-  bool PressPrecedesShowing() const;
+  bool PressBeforeOrJustAfterShowing() const;
 
   std::uint32_t window_;
   const UnitTemplate& unit_;

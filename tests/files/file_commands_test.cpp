@@ -42,6 +42,40 @@ TEST(FileExists, FindsATwoByteName) {
   EXPECT_TRUE(FileExists(name));
 }
 
+TEST(SameFile, KnowsTheFileWhateverTheSpellingOfItsPath) {
+  test::ScratchFolder dir("files");
+  const Text file = dir / "Varnelo\xCA\xD5\xBF\xEE.exe";
+  ASSERT_TRUE(test::WriteFile(file, "MZ"));
+  ASSERT_TRUE(test::WriteFile(dir / "copy.exe", "MZ"));
+  ASSERT_TRUE(CreateHardLinkA((dir / "VARNEL~1.EXE").c_str(), file.c_str(), nullptr));
+  char shortPath[MAX_PATH] = {};
+  ASSERT_GT(GetShortPathNameA(file.c_str(), shortPath, MAX_PATH), 0u);
+  ASSERT_NE(Text(shortPath), file);
+  // Held without sharing, as a running program's own file can be: opened for its
+  // attributes only, it is still known.
+  HANDLE held = OpenForReading(file, 0);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const struct {
+    const char* what;
+    Text a;
+    Text b;
+    bool same;
+  } cases[] = {
+      {"one path", file, file, true},
+      {"its short path", file, shortPath, true},
+      {"a second name of the file", file, dir / "VARNEL~1.EXE", true},
+      {"a copy", file, dir / "copy.exe", false},
+      {"its folder", file, dir.path(), false},
+      {"a folder with and without a trailing backslash", dir.path(), dir.path() + "\\", true},
+      // Nothing to open: the texts decide, without regard to case.
+      {"missing, the same path in other case", dir / "missing.exe", dir / "MISSING.EXE", true},
+      {"missing, other paths", dir / "missing.exe", dir / "other.exe", false},
+      {"missing and an existing file", dir / "missing.exe", file, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.what;
+  CloseHandle(held);
+}
+
 TEST(MakeDirectory, CreatesOneLevelOnly) {
   test::ScratchFolder dir("files");
   EXPECT_TRUE(MakeDirectory(dir / "app"));

@@ -11,56 +11,6 @@
 
 namespace payload_test {
 
-namespace {
-
-struct BoxSearch {
-  wchar_t title[64];
-  HWND found;
-};
-
-BOOL CALLBACK MatchBox(HWND window, LPARAM param) {
-  auto* s = reinterpret_cast<BoxSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  wchar_t title[64] = {};
-  if (pid != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
-  InternalGetWindowText(window, title, 64);
-  if (lstrcmpW(title, s->title) != 0) return TRUE;
-  s->found = window;
-  return FALSE;
-}
-
-// A visible window of this process with the title. Nothing here sends a message to the
-// window's thread, which may be waiting for this thread to end.
-HWND FindBox() {
-  BoxSearch search{{}, nullptr};
-  MultiByteToWideChar(CP_ACP, 0, texts::kMessageBoxTitle, -1, search.title, 64);
-  EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-struct IconSearch {
-  HICON wanted;
-  bool found;
-};
-
-BOOL CALLBACK MatchIcon(HWND child, LPARAM param) {
-  auto* s = reinterpret_cast<IconSearch*>(param);
-  if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-      reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) == s->wanted) {
-    s->found = true;
-  }
-  return TRUE;
-}
-
-bool HasErrorIcon(HWND box) {
-  IconSearch search{LoadIconA(nullptr, IDI_ERROR), false};
-  EnumChildWindows(box, MatchIcon, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-}  // namespace
-
 const std::vector<int> kSixEntriesDone = {0, 16, 33, 50, 66, 83, 100};
 
 const char* ButtonName(Button b) { return b == Button::kQuickInstall ? "QuickInstall" : "InstallNow"; }
@@ -122,41 +72,11 @@ void Installer::Press(Button button, const Text& folder) {
   window.Click(button == Button::kQuickInstall ? kQuickInstallButton : kInstallNowButton);
 }
 
-MessageBoxWatcher::MessageBoxWatcher() {
-  thread_ = std::thread([this] {
-    while (!stop_) {
-      HWND box = FindBox();
-      if (!box) {
-        Sleep(20);
-        continue;
-      }
-      Sleep(100);
-      Box seen{test::MessageBoxText(box), HasErrorIcon(box)};
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        boxes_.push_back(seen);
-      }
-      if (HWND ok = GetDlgItem(box, IDOK)) PostMessageA(ok, BM_CLICK, 0, 0);
-      while (!stop_ && IsWindow(box)) Sleep(20);
-    }
-  });
-}
-
-MessageBoxWatcher::~MessageBoxWatcher() {
-  stop_ = true;
-  thread_.join();
-}
-
-std::vector<MessageBoxWatcher::Box> MessageBoxWatcher::Seen() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return boxes_;
-}
-
 void ExpectOneFailureMessage(MessageBoxWatcher& boxes) {
   const auto seen = boxes.Seen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text, texts::kInstallFailedMessage);
-  EXPECT_TRUE(seen[0].errorIcon);
+  EXPECT_EQ(seen[0].iconHandle, LoadIconA(nullptr, IDI_ERROR)) << "the error icon";
 }
 
 }  // namespace payload_test

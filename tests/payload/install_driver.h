@@ -4,16 +4,14 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/text.h"
 #include "tests/payload/recording_window.h"
+#include "tests/support/message_box_probe.h"
 
 namespace payload_test {
 
@@ -65,28 +63,8 @@ class Installer {
   RecordingWindow window;
 };
 
-// Answers the message boxes of this process titled "信息：" with OK, noting each one's
-// text and whether it shows the error icon.
-class MessageBoxWatcher {
- public:
-  struct Box {
-    Text text;
-    bool errorIcon;
-  };
-
-  MessageBoxWatcher();
-  ~MessageBoxWatcher();
-  MessageBoxWatcher(const MessageBoxWatcher&) = delete;
-  MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
-
-  std::vector<Box> Seen();
-
- private:
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<Box> boxes_;
-  std::thread thread_;
-};
+// Answers the message boxes of this process titled "信息：" with OK.
+using MessageBoxWatcher = test::MessageBoxAnswerer;
 
 // Exactly one box was shown: the install's failure message with the error icon.
 void ExpectOneFailureMessage(MessageBoxWatcher& boxes);

@@ -272,6 +272,46 @@ TEST_F(ProcessTest, ProcessThatRefusesToBeEndedIsFoundButNotEnded) {
   EXPECT_TRUE(StillRunning(copy.process));
 }
 
+// The caller carries the name too, and a copy that refuses to be ended comes first.
+TEST_F(ProcessTest, EndProcessesNamedEndsEveryOtherCopyPastOneThatRefuses) {
+  const Text name = SelfName();
+  const Text upperName = "VARNELO-SELF-" + std::to_string(GetCurrentProcessId()) + ".EXE";
+  ExpectNoneNamed(name);
+  if (HasFatalFailure()) return;
+  // Each name in a folder of its own: the caller's file lies in folder_.
+  test::ScratchFolder copies("process-copies");
+  test::ScratchFolder otherCaseCopies("process-copies");
+  const Text waiter = test::TestBinaryDir() + "\\process_waiter.exe";
+  ASSERT_TRUE(CopyFileA(waiter.c_str(), (copies / name).c_str(), TRUE));
+  ASSERT_TRUE(CopyFileA(waiter.c_str(), (otherCaseCopies / upperName).c_str(), TRUE));
+  const Text parent = " " + std::to_string(GetCurrentProcessId());
+  const test::Child refusing = test::StartProcessDenyingTerminate("\"" + copies / name + "\"" + parent);
+  const test::Child endable = test::StartProcess("\"" + copies / name + "\"" + parent);
+  const test::Child otherCase = test::StartProcess("\"" + otherCaseCopies / upperName + "\"" + parent);
+  for (const test::Child& child : {refusing, endable, otherCase}) {
+    ASSERT_NE(child.process, nullptr);
+    children_.push_back(child);
+    for (int i = 0; i < 500 && !ListedName(child.id).has_value(); ++i) Sleep(20);
+  }
+  const test::Child bystander = Start("varnelo-bystander.exe");
+  ASSERT_NE(bystander.process, nullptr);
+  std::vector<DWORD> order;
+  for (const Listed& p : ProcessList()) {
+    if (p.id == refusing.id || p.id == endable.id) order.push_back(p.id);
+  }
+  ASSERT_EQ(order, (std::vector<DWORD>{refusing.id, endable.id})) << "the refusing copy must be listed first";
+
+  EXPECT_EQ(RunSelf("end-named"), 4u) << "the caller ended itself";
+  EXPECT_EQ(test::WaitExitCode(endable.process, 10000), 0u);
+  EXPECT_EQ(test::WaitExitCode(otherCase.process, 10000), 0u);
+  EXPECT_TRUE(StillRunning(refusing.process));
+  EXPECT_TRUE(StillRunning(bystander.process));
+  for (const test::Child& child : {refusing, endable, otherCase}) {  // before their folder goes
+    TerminateProcess(child.process, 1);
+    WaitForSingleObject(child.process, 10000);
+  }
+}
+
 TEST_F(ProcessTest, NoSuchProcessEndsNothing) {
   const Text absent = "varnelo-absent-" + std::to_string(GetCurrentProcessId()) + ".exe";
   ExpectNoneNamed(absent);

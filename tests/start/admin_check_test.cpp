@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "resources/texts.h"
 #include "tests/start/setup_process.h"
@@ -84,11 +85,16 @@ TEST(AdminCheck, WithoutRightsARunningCopyIsNeitherOfferedNorEnded) {
 
   SetupProcess setup(folder.path(), kNoAdminSetup);
   ASSERT_TRUE(setup.started());
-  const auto first = test::AnswerNextMessageBox(texts::kMessageBoxTitle, IDOK, setup.id());
-  ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(first->text, texts::kAdminMessage);
-  EXPECT_EQ(setup.WaitExit(20000), 0u) << "the window goes and the setup ends";
-  EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 300)) << "no question";
+  std::vector<test::MessageBoxView> seen;
+  {
+    // Every box the setup shows until it ends; a question would be answered with Cancel.
+    test::MessageBoxAnswerer person(texts::kMessageBoxTitle, setup.id(), {IDOK, IDCANCEL});
+    EXPECT_EQ(setup.WaitExit(20000), 0u) << "the window goes and the setup ends";
+    seen = person.Seen();
+  }
+  ASSERT_FALSE(seen.empty()) << "no administrator message";
+  EXPECT_EQ(seen[0].text, texts::kAdminMessage);
+  EXPECT_EQ(seen.size(), 1u) << "no question";
   EXPECT_TRUE(copy.Running()) << "the running copy is left alone";
 }
 

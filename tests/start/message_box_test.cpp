@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -127,14 +126,6 @@ TEST(RuntimeMessageBox, GivenTitleAndOwnerAreUsed) {
   EXPECT_EQ(shown.answer, 1);
 }
 
-LRESULT CALLBACK VetoDialogs(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) {
-    const LPCSTR cls = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass;
-    if (IS_INTRESOURCE(cls) ? reinterpret_cast<ULONG_PTR>(cls) == 32770 : std::strcmp(cls, "#32770") == 0) return 1;
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 // ShowMessageBox answers 0 for a box that could not be shown, as for OK; TryShowMessageBox
 // gives no answer then.
 TEST(RuntimeMessageBox, BoxThatFailsToShowAnswersZero) {
@@ -145,7 +136,7 @@ TEST(RuntimeMessageBox, BoxThatFailsToShowAnswersZero) {
   EXPECT_EQ(TryShowMessageBox("不会显示", MB_OKCANCEL, std::nullopt, noWindow), std::nullopt);
 
   // A dialog that this thread may not create.
-  HHOOK hook = SetWindowsHookExA(WH_CBT, &VetoDialogs, nullptr, GetCurrentThreadId());
+  HHOOK hook = SetWindowsHookExA(WH_CBT, &test::VetoDialogs, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
   const int shown = ShowMessageBox("不会显示", MB_OKCANCEL);
   const std::optional<int> tried = TryShowMessageBox("不会显示", MB_OKCANCEL);

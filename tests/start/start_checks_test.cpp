@@ -18,6 +18,32 @@ const Text kProductExe = texts::kProductExeName;
 
 enum class Beside { Nothing, ProductFile, ProductFolder };
 enum class Expect { SetupFolder, Registered, Documents };
+// How the setup is started: by the name it was copied as, by the short (8.3) form of its
+// path, or by a second name of its file. Wine gives short names, but a program started by
+// one sees its own path spelt out in full, which Windows does not do; a hard link under a
+// short-looking name keeps its spelling, as a short name does on Windows.
+enum class StartedBy { CopiedName, ShortPath, SecondName };
+const Text kSecondName = "VARNEL~1.EXE";
+
+// The folder and file name by which to start the setup copied into the folder as `name`.
+void StartPath(const Text& folder, const Text& name, StartedBy startedBy, Text* startFolder, Text* startName) {
+  *startFolder = folder;
+  *startName = name;
+  const Text copied = folder + "\\" + name;
+  if (startedBy == StartedBy::ShortPath) {
+    char shortPath[MAX_PATH] = {};
+    const DWORD n = GetShortPathNameA(copied.c_str(), shortPath, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH) << "no short path for " << copied;
+    const Text path(shortPath, n);
+    ASSERT_NE(path, copied) << "the short path is spelt as the long one";
+    const std::size_t sep = path.find_last_of('\\');
+    *startFolder = path.substr(0, sep);
+    *startName = path.substr(sep + 1);
+  } else if (startedBy == StartedBy::SecondName) {
+    ASSERT_TRUE(CreateHardLinkA((folder + "\\" + kSecondName).c_str(), copied.c_str(), nullptr));
+    *startName = kSecondName;
+  }
+}
 
 void PutBeside(const Text& folder, Beside beside) {
   if (beside == Beside::ProductFile) {
@@ -36,6 +62,7 @@ TEST(StartChecks, InstallFolderIsPrefilledFromTheFirstCaseThatApplies) {
     Expect expect;
     const char* registeredFolder;  // for Expect::Registered
     const char* setupName = kSetupExe;
+    StartedBy startedBy = StartedBy::CopiedName;
   };
   const Case cases[] = {
       {"product beside the setup, nothing registered", Beside::ProductFile, std::nullopt, REG_SZ,
@@ -67,6 +94,10 @@ TEST(StartChecks, InstallFolderIsPrefilledFromTheFirstCaseThatApplies) {
       {"setup saved under the product's name in other case, a path registered", Beside::Nothing,
        "C:\\Apps\\Varnelo收款播报\\Varnelo收款播报.exe", REG_SZ, Expect::Registered, "C:\\Apps\\Varnelo收款播报",
        "vARNELO收款播报.EXE"},
+      {"setup saved under the product's name, started by its short path", Beside::Nothing, std::nullopt, REG_SZ,
+       Expect::Documents, nullptr, texts::kProductExeName, StartedBy::ShortPath},
+      {"setup saved under the product's name, started by a second name of its file", Beside::Nothing, std::nullopt,
+       REG_SZ, Expect::Documents, nullptr, texts::kProductExeName, StartedBy::SecondName},
   };
   const Text documents = DocumentsFolder() + texts::kProductName;
   ASSERT_NE(documents, texts::kProductName) << "no documents folder";
@@ -75,12 +106,15 @@ TEST(StartChecks, InstallFolderIsPrefilledFromTheFirstCaseThatApplies) {
     test::ScratchFolder folder("start-prefill");
     ASSERT_TRUE(CopySetupInto(folder.path(), c.setupName));
     ASSERT_NO_FATAL_FAILURE(PutBeside(folder.path(), c.beside));
+    Text startFolder;
+    Text startName;
+    ASSERT_NO_FATAL_FAILURE(StartPath(folder.path(), c.setupName, c.startedBy, &startFolder, &startName));
     RegisteredExePath registered(c.registered, c.type);
     const Text expected = c.expect == Expect::SetupFolder ? folder.path()
                           : c.expect == Expect::Registered ? Text(c.registeredFolder)
                                                            : documents;
 
-    SetupProcess setup(folder.path(), c.setupName);
+    SetupProcess setup(startFolder, startName);
     ASSERT_TRUE(setup.started());
     ASSERT_NE(setup.WaitWindow(), nullptr) << "the setup window did not show";
     EXPECT_EQ(setup.WaitInstallFolder(expected), expected);
@@ -193,6 +227,37 @@ TEST(StartChecks, CopyThatRefusesToEndKeepsRunningAndTheSetupGoesOn) {
   ASSERT_TRUE(view.has_value()) << "no question about the running copy";
   setup.Settle();
   EXPECT_EQ(copy.WaitEnded(1000), static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500)) << "no further message";
+  EXPECT_TRUE(setup.WindowAlive()) << "the setup goes on";
+}
+
+// The copy that refuses comes first in the system's list: passing over it, OK still ends
+// the copy behind it, and waits for it no longer than the one bound for all copies.
+TEST(StartChecks, OkEndsTheCopyBehindOneThatRefuses) {
+  test::ScratchFolder folder("start-refusing-first");
+  ASSERT_TRUE(CopySetupInto(folder.path()));
+  RegisteredExePath registered(std::nullopt);
+  RunningCopy refusing(kProductExe, RunningCopy::kDenyTerminate);
+  ASSERT_TRUE(refusing.started());
+  RunningCopy endable(kProductExe);
+  ASSERT_TRUE(endable.started());
+  ASSERT_EQ(FirstProcessNamed(kProductExe), refusing.id()) << "the refusing copy must be listed first";
+
+  SetupProcess setup(folder.path());
+  ASSERT_TRUE(setup.started());
+  HWND box = test::WaitForWindow(texts::kMessageBoxTitle, 20000, setup.id());
+  ASSERT_NE(box, nullptr) << "no question about the running copies";
+  Sleep(100);
+  const DWORD answered = GetTickCount();
+  test::AnswerMessageBox(box, IDOK);
+  ASSERT_TRUE(test::WaitMessageBoxClosed(box));
+  setup.Settle();
+  const DWORD handled = GetTickCount() - answered;
+
+  EXPECT_EQ(endable.WaitEnded(10000), 0u) << "the copy behind the refusing one is ended";
+  EXPECT_TRUE(refusing.Running());
+  // About 5 s for all copies together; waiting per copy would take up to 10 s here.
+  EXPECT_LT(handled, 7500u) << "the handler held the window for " << handled << " ms";
   EXPECT_FALSE(test::MessageBoxShows(texts::kMessageBoxTitle, setup.id(), 500)) << "no further message";
   EXPECT_TRUE(setup.WindowAlive()) << "the setup goes on";
 }

@@ -12,11 +12,8 @@
 // that a message box cannot show.
 #include <windows.h>
 
-#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/property.h"
@@ -26,50 +23,6 @@
 #include "tests/support/test_support.h"
 
 namespace {
-
-// Looks at each box of this process as it shows and answers it with OK.
-class Answerer {
- public:
-  Answerer()
-      : thread_([this] {
-          while (!stop_) {
-            HWND box = test::WaitForWindow(texts::kMessageBoxTitle, 100, GetCurrentProcessId());
-            if (!box) continue;
-            Sleep(100);
-            const test::MessageBoxView view = test::ViewMessageBox(box);
-            {
-              std::lock_guard<std::mutex> hold(lock_);
-              seen_.push_back(view);
-            }
-            test::AnswerMessageBox(box, IDOK);
-            while (!stop_ && IsWindow(box)) Sleep(20);
-          }
-        }) {}
-  ~Answerer() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::vector<test::MessageBoxView> Seen() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return seen_;
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::mutex lock_;
-  std::vector<test::MessageBoxView> seen_;
-  std::thread thread_;
-};
-
-LRESULT CALLBACK VetoDialogs(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND) {
-    const LPCSTR cls = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass;
-    const bool dialog = IS_INTRESOURCE(cls) ? reinterpret_cast<ULONG_PTR>(cls) == 32770
-                                            : std::strcmp(cls, "#32770") == 0;
-    if (dialog) return 1;
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 const char* IconKind(const test::MessageBoxView& view) {
   if (!view.icon) return "none";
@@ -87,11 +40,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (__argc < 2) return 2;
   const std::string reportPath = __argv[1];
   const bool veto = __argc > 2 && std::strcmp(__argv[2], "veto") == 0;
-  HHOOK hook = veto ? SetWindowsHookExA(WH_CBT, &VetoDialogs, nullptr, GetCurrentThreadId()) : nullptr;
+  HHOOK hook = veto ? SetWindowsHookExA(WH_CBT, &test::VetoDialogs, nullptr, GetCurrentThreadId()) : nullptr;
   if (veto && hook == nullptr) return 3;
   std::string report;
   {
-    Answerer answerer;
+    test::MessageBoxAnswerer answerer;
     test::SetupWindow window;
     if (hook) UnhookWindowsHookEx(hook);
     const std::vector<test::MessageBoxView> seen = answerer.Seen();

@@ -1,5 +1,8 @@
 #include "tests/support/message_box_probe.h"
 
+#include <cstring>
+#include <utility>
+
 #include "tests/support/test_support.h"
 
 namespace test {
@@ -78,6 +81,46 @@ bool WaitMessageBoxClosed(HWND box, DWORD timeoutMs) {
 
 bool MessageBoxShows(const Text& title, DWORD processId, DWORD waitMs) {
   return WaitForWindow(title, waitMs, processId) != nullptr;
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(Text title, DWORD processId, std::vector<int> actions)
+    : title_(std::move(title)), processId_(processId), actions_(std::move(actions)), thread_([this] { Answer(); }) {}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::vector<MessageBoxView> MessageBoxAnswerer::Seen() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return seen_;
+}
+
+void MessageBoxAnswerer::Answer() {
+  std::size_t answered = 0;
+  while (!stop_) {
+    HWND box = WaitForWindow(title_, 100, processId_);
+    if (!box) continue;
+    Sleep(100);  // a person reads the box before answering
+    const MessageBoxView view = ViewMessageBox(box);
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      seen_.push_back(view);
+    }
+    AnswerMessageBox(box, answered < actions_.size() ? actions_[answered] : IDOK);
+    ++answered;
+    while (!stop_ && IsWindow(box)) Sleep(20);
+  }
+}
+
+LRESULT CALLBACK VetoDialogs(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const LPCSTR cls = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->lpszClass;
+    const bool dialog = IS_INTRESOURCE(cls) ? reinterpret_cast<ULONG_PTR>(cls) == 32770
+                                            : std::strcmp(cls, "#32770") == 0;
+    if (dialog) return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace test

@@ -4,9 +4,14 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "platform/text.h"
+#include "resources/texts.h"
 
 namespace test {
 
@@ -38,5 +43,36 @@ std::optional<MessageBoxView> AnswerNextMessageBox(const Text& title, int action
 
 // True when a visible box titled `title` of the process shows within `waitMs`.
 bool MessageBoxShows(const Text& title, DWORD processId, DWORD waitMs);
+
+// A person at the screen, on a thread of its own: each visible box titled `title` of the
+// process, as it shows, is looked at and answered with the next of `actions`, and with OK
+// once they are used up. Every box it saw is in Seen(), in the order they showed. It finds
+// the boxes without sending any window a message, and sends to a box only while it shows,
+// so the thread that made it may wait for it to end.
+class MessageBoxAnswerer {
+ public:
+  explicit MessageBoxAnswerer(Text title = texts::kMessageBoxTitle, DWORD processId = GetCurrentProcessId(),
+                              std::vector<int> actions = {});
+  ~MessageBoxAnswerer();
+  MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+  MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+
+  std::vector<MessageBoxView> Seen();
+
+ private:
+  void Answer();
+
+  const Text title_;
+  const DWORD processId_;
+  const std::vector<int> actions_;
+  std::atomic<bool> stop_{false};
+  std::mutex lock_;
+  std::vector<MessageBoxView> seen_;
+  std::thread thread_;
+};
+
+// A WH_CBT hook procedure: set on a thread, it keeps every dialog box of that thread from
+// being created, so that a message box cannot show.
+LRESULT CALLBACK VetoDialogs(int code, WPARAM wParam, LPARAM lParam);
 
 }  // namespace test

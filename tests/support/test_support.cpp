@@ -2,10 +2,13 @@
 
 #include <sddl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
+#include "platform/ansi_text.h"
 #include "platform/runtime.h"
 #include "setup/controls.h"
 #include "setup/handler_table.h"
@@ -132,22 +135,24 @@ DWORD RunAndWait(const Text& commandLine, DWORD timeoutMs) {
 
 namespace {
 struct FindArgs {
-  const Text* title;
+  std::wstring title;
   DWORD processId;
   HWND found;
 };
 
+// InternalGetWindowText reads the title the system keeps; GetWindowText would send
+// WM_GETTEXT to windows of this process.
 BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
   auto* args = reinterpret_cast<FindArgs*>(param);
   if (!IsWindowVisible(hwnd)) return TRUE;
-  char text[512] = {};
-  GetWindowTextA(hwnd, text, sizeof text);
-  if (*args->title != text) return TRUE;
   if (args->processId != 0) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     if (pid != args->processId) return TRUE;
   }
+  wchar_t text[512] = {};
+  InternalGetWindowText(hwnd, text, 512);
+  if (args->title != text) return TRUE;
   args->found = hwnd;
   return FALSE;
 }
@@ -156,7 +161,7 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
 HWND WaitForWindow(const Text& title, DWORD timeoutMs, DWORD processId) {
   const DWORD start = GetTickCount();
   for (;;) {
-    FindArgs args{&title, processId, nullptr};
+    FindArgs args{Widen(title), processId, nullptr};
     EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&args));
     if (args.found) return args.found;
     if (GetTickCount() - start > timeoutMs) return nullptr;
@@ -171,45 +176,6 @@ Text MessageBoxText(HWND box) {
   char text[1024] = {};
   GetWindowTextA(label, text, sizeof text);
   return text;
-}
-
-MessageBoxAnswerer::MessageBoxAnswerer(Text title, std::vector<int> actions, DWORD processId)
-    : title_(std::move(title)), actions_(std::move(actions)), processId_(processId) {
-  InitializeCriticalSection(&lock_);
-  thread_ = std::thread([this] {
-    for (int action : actions_) {
-      HWND box = nullptr;
-      while (!stop_ && !box) box = WaitForWindow(title_, 100, processId_);
-      if (!box) return;
-      Sleep(100);  // let the box settle, as a person would
-      const Text text = MessageBoxText(box);
-      EnterCriticalSection(&lock_);
-      seen_.push_back(text);
-      LeaveCriticalSection(&lock_);
-      if (action == kEscape) {
-        PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
-        PostMessageA(box, WM_KEYUP, VK_ESCAPE, 0);
-      } else if (action == kCloseButton) {
-        PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0);
-      } else if (HWND button = GetDlgItem(box, action)) {
-        PostMessageA(button, BM_CLICK, 0, 0);
-      }
-      while (!stop_ && IsWindow(box)) Sleep(20);
-    }
-  });
-}
-
-MessageBoxAnswerer::~MessageBoxAnswerer() {
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
-  DeleteCriticalSection(&lock_);
-}
-
-std::vector<Text> MessageBoxAnswerer::Seen() {
-  EnterCriticalSection(&lock_);
-  std::vector<Text> copy = seen_;
-  LeaveCriticalSection(&lock_);
-  return copy;
 }
 
 namespace {

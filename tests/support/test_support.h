@@ -1,14 +1,11 @@
-// Support for the tests: scratch folders in the test prefix, files, processes, the setup
-// window in this process, and answering message boxes the way a person would.
+// Support for the tests: scratch folders in the test prefix, files, processes, windows and
+// clicks, the setup window in this process. Message boxes: message_box_probe.h.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/text.h"
 
@@ -51,31 +48,12 @@ DWORD WaitExitCode(HANDLE process, DWORD timeoutMs = 60000);
 // Runs a command line to its end and returns its exit code.
 DWORD RunAndWait(const Text& commandLine, DWORD timeoutMs = 60000);
 
-// Waits for a top-level window of the given title (ANSI), in any process; nullptr on timeout.
+// Waits for a visible top-level window of the given title (ANSI), in any process or the
+// given one; nullptr on timeout. It sends no message to any window, so it may run while
+// the window's thread waits for the caller.
 HWND WaitForWindow(const Text& title, DWORD timeoutMs = 20000, DWORD processId = 0);
 // The text of a window's static (message) control, for message boxes.
 Text MessageBoxText(HWND box);
-
-// Answers the next message boxes titled `title` from another thread, one action each:
-// an IDOK/IDCANCEL/... button id to press, or kEscape / kCloseButton. Records each box's
-// message text in `seen`.
-class MessageBoxAnswerer {
- public:
-  static constexpr int kEscape = -1;
-  static constexpr int kCloseButton = -2;
-  MessageBoxAnswerer(Text title, std::vector<int> actions, DWORD processId = GetCurrentProcessId());
-  ~MessageBoxAnswerer();
-  std::vector<Text> Seen();
-
- private:
-  Text title_;
-  std::vector<int> actions_;
-  DWORD processId_;
-  std::atomic<bool> stop_{false};
-  CRITICAL_SECTION lock_;
-  std::vector<Text> seen_;
-  std::thread thread_;
-};
 
 // Presses a control the way a mouse click does: left button down, then up, in its middle,
 // each through the thread's queue and handled at once.

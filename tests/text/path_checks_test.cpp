@@ -163,7 +163,7 @@ TEST(RenameChecked, MissingOldFileChangesNothing) {
   EXPECT_FALSE(test::Exists(dir / "baocun.db"));
 }
 
-TEST(IsAbsoluteFolderPath, AcceptsDrivePathsAndNetworkPathsOnly) {
+TEST(IsAbsoluteDriveOrUncPath, AcceptsDrivePathsAndNetworkPathsOnly) {
   const struct {
     const char* what;
     Text path;
@@ -185,7 +185,7 @@ TEST(IsAbsoluteFolderPath, AcceptsDrivePathsAndNetworkPathsOnly) {
       {"digit as drive", "1:\\abc", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsAbsoluteFolderPath(c.path), c.expected) << c.what;
+    EXPECT_EQ(IsAbsoluteDriveOrUncPath(c.path), c.expected) << c.what;
   }
 }
 

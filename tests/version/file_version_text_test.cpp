@@ -131,7 +131,7 @@ TEST(FileVersionText, TwoPartSwitchShortensOnlyFourParts) {
   }
 }
 
-TEST(AbsoluteDirPath, JudgesTheFormOfThePath) {
+TEST(IsAbsoluteDrivePath, JudgesTheFormOfThePath) {
   struct Case {
     const char* path;
     std::optional<bool> strict;
@@ -165,7 +165,7 @@ TEST(AbsoluteDirPath, JudgesTheFormOfThePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path << " strict " << (c.strict ? (*c.strict ? "on" : "off") : "left out"));
-    EXPECT_EQ(IsAbsoluteDirPath(c.path, c.strict), c.expected);
+    EXPECT_EQ(IsAbsoluteDrivePath(c.path, c.strict), c.expected);
   }
 }
 

@@ -3,8 +3,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "resources/texts.h"
+#include "tests/support/message_box_probe.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -22,12 +24,14 @@ TEST_P(RuntimeErrors, ShowTheErrorBoxAndExitWithMinusOne) {
   test::Child child =
       test::StartProcess("\"" + test::TestBinaryDir() + "\\window_runtime_error_fixture.exe\" " + c.mode);
   ASSERT_NE(child.process, nullptr);
-  test::MessageBoxAnswerer answerer(texts::kRuntimeErrorTitle, {IDOK}, child.id);
+  test::MessageBoxAnswerer answerer(texts::kRuntimeErrorTitle, child.id);
   const DWORD code = test::WaitExitCode(child.process);
   if (code == STILL_ACTIVE) TerminateProcess(child.process, 1);
   CloseHandle(child.process);
   EXPECT_EQ(code, 0xFFFFFFFFu);
-  EXPECT_EQ(answerer.Seen(), std::vector<Text>{c.message});
+  const std::vector<test::MessageBoxView> seen = answerer.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
