@@ -54,7 +54,8 @@ bool InstallPayload() {
     return false;
   }
   ClearFinishStepsDone();
-  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), InstallFolder()) == 1 &&
+  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), InstallFolder(),
+                    {texts::kDatabaseEntryName}) == 1 &&
       FinishStepsDone()) {
     return true;
   }
