@@ -61,10 +61,16 @@ varnelo_add_gtest(payload_archive_unit_tests
           ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_entry_check_test.cpp
   LIBS payload_test_support)
 add_dependencies(payload_archive_unit_tests payload_fixture_archives)
-# The flush that only a tracer sees, for the x86_64 run.
+# The flush that only a tracer sees: an unpacking under strace, in the x86_64 run.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_executable(payload_unpack_child ${CMAKE_CURRENT_SOURCE_DIR}/payload/unpack_child.cpp)
+  varnelo_target(payload_unpack_child)
+  target_link_options(payload_unpack_child PRIVATE -mconsole)
+  target_link_libraries(payload_unpack_child PRIVATE varnelo_platform)
+  add_dependencies(payload_unpack_child payload_fixture_archives)
   add_test(NAME payload_entry_flush_trace
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/payload/entry_flush_trace.sh $<TARGET_FILE:payload_archive_unit_tests>)
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/payload/entry_flush_trace.sh
+                   $<TARGET_FILE:payload_unpack_child> ${_fx}/three_files.zip)
   set_tests_properties(payload_entry_flush_trace PROPERTIES TIMEOUT 120)
 endif()
 

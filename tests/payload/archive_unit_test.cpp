@@ -141,21 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.label); });
 
-// The unpacking with an entry to flush is the same unpacking; the flush itself shows only to
-// a tracer (entry_flush_trace.sh runs this under strace).
-TEST(ArchiveUnit, NamedEntryIsFlushed) {
-  test::ScratchFolder scratch("unzip");
-  RecordingWindow window({ProgressHandling::kRecordOnly});
-
-  EXPECT_EQ(UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, Fixture("three_files.zip"), scratch.path(),
-                          {"readme.txt"}),
-            1);
-
-  EXPECT_EQ(window.Events(), kThreeEntriesDone);
-  ExpectThreeFilesUnpacked(scratch.path());
-  EXPECT_EQ(Tree(scratch.path()), (std::vector<Text>{"empty.txt", "readme.txt", "乗数", "乗数\\值.bin"}));
-}
-
 TEST(ArchiveUnit, FolderEntriesBecomeFolders) {
   test::ScratchFolder scratch("unzip");
   RecordingWindow window({ProgressHandling::kRecordOnly});
@@ -473,7 +458,7 @@ TEST_P(EntryFailingPartWay, LeavesTheEarlierFileAsItWas) {
   EXPECT_EQ(Unzip(Fixture(c.archive), out), 0);
 
   EXPECT_EQ(window.Events(), std::vector<int>{0});
-  EXPECT_EQ(test::ReadFile(earlierFile), earlier);
+  EXPECT_TRUE(test::ReadFile(earlierFile) == earlier) << "the earlier file changed";
   EXPECT_EQ(Tree(out), (std::vector<Text>{"readme.txt", "乗数", "乗数\\值.bin"}));
 }
 
