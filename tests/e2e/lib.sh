@@ -259,6 +259,15 @@ find_setup_window() {
   [ -n "$SETUP_WID" ] || fail "xdotool finds no window 'Lorv'"
 }
 
+# Starts the setup and goes on to the options page, as a user who wants to choose does.
+start_setup_on_options_page() {  # start_setup_on_options_page [start_setup arguments]
+  start_setup "$@"
+  find_setup_window
+  check "the welcome page shows" wait_page 1
+  click "$AT_CUSTOM_LABEL"
+  check "the options page shows" wait_page 2
+}
+
 click() {  # click "<x> <y>": a left click at a point of the setup window's client area
   local x y
   read -r x y <<<"$*"

@@ -29,11 +29,7 @@ free=$(stat -f -c %a "$SMALL_DRIVE")
 head -c $(((free - room) * page)) /dev/zero >"$SMALL_DRIVE/other.dat" || fail "cannot fill the drive"
 log "drive S: has $(stat -f -c %a "$SMALL_DRIVE") pages free, $room wanted"
 
-start_setup
-find_setup_window
-check "the welcome page shows" wait_page 1
-click "$AT_CUSTOM_LABEL"
-check "the options page shows" wait_page 2
+start_setup_on_options_page
 type_folder "$folder"
 expect_eq "typed install folder" "$folder" "$(folder_field)"
 click "$AT_INSTALL_NOW"

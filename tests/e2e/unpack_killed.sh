@@ -16,13 +16,10 @@ user_db=$(sha256sum <"$target/sql.db")
 real=$(readlink -f "$target")
 database_written() { [ -e "$target/sql.db$UNPACKING_SUFFIX" ] || [ -e "$target/sql.db" ]; }
 
-start_setup strace -f -qq -o "$E2E_DIR/strace.log" --seccomp-bpf -e trace=write,pwrite64,writev \
-  -P "$real/sql.db" -P "$real/sql.db$UNPACKING_SUFFIX" -e inject=write,pwrite64,writev:delay_enter=60s --
+start_setup_on_options_page strace -f -qq -o "$E2E_DIR/strace.log" --seccomp-bpf \
+  -e trace=write,pwrite64,writev -P "$real/sql.db" -P "$real/sql.db$UNPACKING_SUFFIX" \
+  -e inject=write,pwrite64,writev:delay_enter=60s --
 tracer=$SETUP_PID
-find_setup_window
-check "the welcome page shows" wait_page 1
-click "$AT_CUSTOM_LABEL"
-check "the options page shows" wait_page 2
 expect_eq "pre-filled install folder" "$folder" "$(folder_field)"
 click "$AT_INSTALL_NOW"
 check "the unpacking has begun to write sql.db" wait_for 60 database_written
@@ -48,11 +45,7 @@ check "killed inside the write of sql.db ($written bytes of it written)" \
 check "no sql.db cut short stands under its name" test ! -e "$target/sql.db"
 shot unpack_killed-after-kill
 
-start_setup
-find_setup_window
-check "the welcome page shows again" wait_page 1
-click "$AT_CUSTOM_LABEL"
-check "the options page shows again" wait_page 2
+start_setup_on_options_page
 click "$AT_INSTALL_NOW"
 check "the finish page shows" wait_page 4 120
 click "$AT_CLOSE"
