@@ -1,6 +1,7 @@
 // The archive unit's unpacking against two references, in one process, alternating:
-//   unpack_ratio_vs_minizip  UnzipToFolder against a bare minizip loop that writes the same
-//                            files in the same 16,384-byte pieces
+//   unpack_ratio_vs_minizip  UnzipToFolder, the database entry flushed as the setup has it,
+//                            against a bare minizip loop that writes the same files in place
+//                            in the same 16,384-byte pieces
 //   unpack_ratio_vs_inflate  UnzipToFolder against inflating every entry into memory only
 // Usage: bench_unpack <archive> <work folder> [runs]
 #include <windows.h>
@@ -16,6 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "platform/archive_unit.h"
+#include "resources/texts.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
   CreateDirectoryA(bareFolder.c_str(), nullptr);
 
   // No window is loaded, so the unit raises no progress events: the unpacking alone counts.
-  auto unit = [&] { return UnzipToFolder(0, 0, archive, unitFolder) == 1; };
+  auto unit = [&] { return UnzipToFolder(0, 0, archive, unitFolder, {texts::kDatabaseEntryName}) == 1; };
   auto bare = [&] { return BareMinizipLoop(archive, bareFolder); };
   std::vector<char> buffer(LargestEntry(archive), '\1');
   auto memory = [&] { return InflateToMemory(archive, buffer); };

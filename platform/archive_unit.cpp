@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -64,11 +65,10 @@ void FinishFile(HANDLE file, unsigned long dosDate) {
   SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
 }
 
-// Inflates the current entry into target; what was written stays when this fails.
-bool WriteCurrentEntry(unzFile zip, const Text& target, unsigned long dosDate) {
-  if (!CreateFolderPath(ParentFolderOf(target))) return false;
-  UniqueFile file(
-      CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+// Inflates the current entry into a new file at path and gives it the stored time and normal
+// attributes, flushed to disk when asked. The caller removes the file when this fails.
+bool WriteEntryFile(unzFile zip, const Text& path, unsigned long dosDate, bool flush) {
+  UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
   std::vector<char> piece(kPieceSize);
@@ -84,10 +84,31 @@ bool WriteCurrentEntry(unzFile zip, const Text& target, unsigned long dosDate) {
   }
   if (unzCloseCurrentFile(zip) != UNZ_OK) return false;  // a checksum that does not match
   FinishFile(file.get(), dosDate);
-  return true;
+  return !flush || FlushFileBuffers(file.get());
 }
 
-bool UnpackCurrentEntry(unzFile zip, const Text& folder) {
+// A read-only file or a folder under the target's name is never replaced. Windows' rename
+// refuses both, but Wine's replaces a read-only file, so this is checked first.
+bool MayReplace(const Text& target) {
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// The entry takes the target's name in one step once it is whole, so that the earlier file
+// under that name stays as it was until then, and nothing of an entry that fails is left.
+bool WriteCurrentEntry(unzFile zip, const Text& target, unsigned long dosDate, bool flush) {
+  if (!CreateFolderPath(ParentFolderOf(target)) || !MayReplace(target)) return false;
+  const Text unpacking = target + kUnpackingSuffix;
+  if (WriteEntryFile(zip, unpacking, dosDate, flush) &&
+      MoveFileExA(unpacking.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    return true;
+  }
+  DeleteFileA(unpacking.c_str());
+  return false;
+}
+
+bool UnpackCurrentEntry(unzFile zip, const Text& folder, const TextArray& flushedEntries) {
   unz_file_info64 info;
   if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
   Text name(info.size_filename, '\0');
@@ -100,12 +121,14 @@ bool UnpackCurrentEntry(unzFile zip, const Text& folder) {
   const Text target = EntryTargetPath(folder, name);
   if (IsFolderEntryName(name)) return CreateFolderPath(target);
   if (info.flag & 1) return false;  // encrypted
-  return WriteCurrentEntry(zip, target, info.dosDate);
+  const bool flush = std::find(flushedEntries.begin(), flushedEntries.end(), name) != flushedEntries.end();
+  return WriteCurrentEntry(zip, target, info.dosDate, flush);
 }
 
 }  // namespace
 
-int UnzipToFolder(std::uint32_t window, std::uint32_t unit, const Text& archivePath, const Text& folder) {
+int UnzipToFolder(std::uint32_t window, std::uint32_t unit, const Text& archivePath, const Text& folder,
+                  const TextArray& flushedEntries) {
   const ProgressEvents progress(window, unit);
   if (folder.empty() || !Exists(archivePath)) {
     progress.Fire(0);
@@ -125,7 +148,7 @@ int UnzipToFolder(std::uint32_t window, std::uint32_t unit, const Text& archiveP
   const ZPOS64_T count = global.number_entry;
   for (ZPOS64_T i = 0; i < count; ++i) {
     if (i > 0 && unzGoToNextFile(archive.get()) != UNZ_OK) return 0;
-    if (!UnpackCurrentEntry(archive.get(), folder)) return 0;
+    if (!UnpackCurrentEntry(archive.get(), folder, flushedEntries)) return 0;
     const int percentage = static_cast<int>(static_cast<double>(i) / static_cast<double>(count) * 100);
     if (!progress.Fire(percentage)) return 1;
   }

@@ -8,5 +8,13 @@
 
 constexpr int kZipProgressEvent = 1;
 
+// Each file entry is written under its target's path followed by this, then renamed over
+// the target once whole: one fixed name per target, so that the next unpacking replaces
+// what an ended one left.
+inline constexpr char kUnpackingSuffix[] = ".~unzip";
+
 // 1 unpacked (or stopped by a handler), 0 failed, -1 empty folder text or no archive.
-int UnzipToFolder(std::uint32_t window, std::uint32_t unit, const Text& archivePath, const Text& folder);
+// The entries named in flushedEntries (names as the archive stores them) are on disk before
+// they take their name, so that not even a power cut leaves them there unwritten.
+int UnzipToFolder(std::uint32_t window, std::uint32_t unit, const Text& archivePath, const Text& folder,
+                  const TextArray& flushedEntries = {});

@@ -27,7 +27,7 @@ packages=(
   cmake ninja-build g++ dpkg-dev
   googletest
   wine wine64
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils strace
   locales fonts-wqy-microhei
   mmdebstrap gcc-multilib
 )

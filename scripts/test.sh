@@ -16,8 +16,10 @@ env_dir="$build/x86_64/test-env"
 export VARNELO_TEST_ENV="$env_dir"
 VARNELO_XVFB=1 xvfb_start
 wine_env_prepare "$env_dir"
+trap 'wine_env_stop; wine_env_small_drive_release "$env_dir/drive-w" w; xvfb_stop' EXIT
+# Drive W: is a small drive, for the unpacking on a full disk.
+wine_env_small_drive "$env_dir/drive-w" w 1M || { echo "test: cannot mount the small drive W:" >&2; exit 1; }
 wine_env_start
-trap 'wine_env_stop; xvfb_stop' EXIT
 
 cd "$build/x86_64"
 set +e

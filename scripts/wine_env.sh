@@ -5,6 +5,10 @@
 #   wine_env_start           start a persistent wineserver for the prefix
 #   wine_env_stop            stop it
 #   xvfb_start / xvfb_stop   a private X display when DISPLAY is unset or VARNELO_XVFB=1
+#   wine_env_small_drive <folder> <letter> <size>
+#                            mount a tmpfs of <size> (mount's size=) at <folder> and map it as
+#                            drive <letter>: of the prefix (root, or sudo); for full disks
+#   wine_env_small_drive_release <folder> <letter>   undo it
 
 VARNELO_WINE64=${VARNELO_WINE64:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
 VARNELO_WINESERVER=${VARNELO_WINESERVER:-$(command -v wineserver || echo /usr/lib/wine/wineserver)}
@@ -94,4 +98,24 @@ xvfb_start() {
 xvfb_stop() {
   if [ -n "${VARNELO_XVFB_PID:-}" ]; then kill "$VARNELO_XVFB_PID" 2>/dev/null || true; wait "$VARNELO_XVFB_PID" 2>/dev/null || true; fi
   VARNELO_XVFB_PID=""
+}
+
+wine_env_small_drive() {  # <folder> <letter> <size>
+  local folder=$1 letter=$2 size=$3 sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  # What a run that was killed left mounted goes first.
+  wine_env_small_drive_release "$folder" "$letter"
+  mkdir -p "$folder"
+  $sudo mount -t tmpfs -o "size=$size,uid=$(id -u),gid=$(id -g),mode=0755" varnelo-small-drive "$folder" || return 1
+  ln -sfn "$folder" "$WINEPREFIX/dosdevices/$letter:"
+}
+
+wine_env_small_drive_release() {  # <folder> <letter>
+  local folder=$1 letter=$2 sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  rm -f "$WINEPREFIX/dosdevices/$letter:"
+  if mountpoint -q "$folder" 2>/dev/null; then
+    # A process that has only just ended may still hold a file there for a moment.
+    $sudo umount "$folder" 2>/dev/null || $sudo umount -l "$folder"
+  fi
 }

@@ -53,7 +53,8 @@ bool InstallPayload() {
     UndoFailedInstall(startPage);
     return false;
   }
-  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), install.folder) == 1 &&
+  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), install.folder,
+                    {texts::kDatabaseEntryName}) == 1 &&
       install.finishStepsDone) {
     return true;
   }

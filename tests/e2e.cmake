@@ -27,7 +27,7 @@ set_tests_properties(e2e_template PROPERTIES FIXTURES_SETUP e2e_prefix ENVIRONME
 
 foreach(_case quick_install options_install second_run agreement_unchecked running_copy_ok double_clicks
               running_copy_cancel no_admin keys_on_hidden_pages stale_set_aside running_copies_ok
-              running_copy_refuses setup_named_as_product finish_step_refused)
+              running_copy_refuses setup_named_as_product finish_step_refused unpack_killed small_drive_full)
   add_test(NAME e2e_${_case} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/${_case}.sh)
   set_tests_properties(e2e_${_case} PROPERTIES FIXTURES_REQUIRED e2e_prefix ENVIRONMENT "${_e2e_env}"
                        TIMEOUT 240 RUN_SERIAL TRUE LABELS e2e)

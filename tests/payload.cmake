@@ -8,6 +8,11 @@ set(_fx_src ${_fx}/sources)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/payload/fixtures/readme.txt ${_fx_src}/readme.txt COPYONLY)
 string(REPEAT "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/" 625 _big)  # 40,000 bytes
 file(CONFIGURE OUTPUT ${_fx_src}/big.bin CONTENT "${_big}" @ONLY)
+# 100,000 bytes that deflate only to about three quarters: half of its deflated data still
+# inflates to several pieces. The seed keeps them the same from build to build.
+string(RANDOM LENGTH 100000 ALPHABET "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/"
+       RANDOM_SEED 18 _noise)
+file(CONFIGURE OUTPUT ${_fx_src}/noise.bin CONTENT "${_noise}" @ONLY)
 
 set(_fx_date --date "2021-03-04 05:06:08")
 set(_readme ${_fx_src}/readme.txt)
@@ -24,6 +29,13 @@ set(_fx_commands
           "readme.txt=${_readme}" "乗数/值.bin=${_fx_src}/big.bin" "empty.txt=@empty"
   COMMAND ${VARNELO_PACK_ZIP} --out ${_fx}/folders.zip ${_fx_date}
           "emptydir/=@empty" "sub/=@empty" "sub/inner/file.txt=${_readme}")
+# Damaged at their second entry: its data cut in half, or a checksum that does not match.
+foreach(_damage cut-data wrong-crc)
+  string(REPLACE "-" "_" _archive ${_damage})
+  list(APPEND _fx_outputs ${_fx}/${_archive}.zip)
+  list(APPEND _fx_commands COMMAND ${VARNELO_PACK_ZIP} --out ${_fx}/${_archive}.zip ${_fx_date} --${_damage} "乗数/值.bin"
+       "readme.txt=${_readme}" "乗数/值.bin=${_fx_src}/noise.bin" "empty.txt=@empty")
+endforeach()
 while(_escapes)
   list(POP_FRONT _escapes _archive _name)
   list(APPEND _fx_outputs ${_fx}/${_archive}.zip)
@@ -31,7 +43,7 @@ while(_escapes)
        "first.txt=${_readme}" "${_name}=${_readme}" "last.txt=${_readme}")
 endwhile()
 add_custom_command(OUTPUT ${_fx_outputs} ${_fx_commands}
-  DEPENDS ${VARNELO_PACK_ZIP} payload_packer ${_readme} ${_fx_src}/big.bin
+  DEPENDS ${VARNELO_PACK_ZIP} payload_packer ${_readme} ${_fx_src}/big.bin ${_fx_src}/noise.bin
   COMMENT "Packing the archive unit's test archives"
   VERBATIM)
 add_custom_target(payload_fixture_archives DEPENDS ${_fx_outputs})
@@ -49,6 +61,18 @@ varnelo_add_gtest(payload_archive_unit_tests
           ${CMAKE_CURRENT_SOURCE_DIR}/payload/archive_entry_check_test.cpp
   LIBS payload_test_support)
 add_dependencies(payload_archive_unit_tests payload_fixture_archives)
+# The flush that only a tracer sees: an unpacking under strace, in the x86_64 run.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_executable(payload_unpack_child ${CMAKE_CURRENT_SOURCE_DIR}/payload/unpack_child.cpp)
+  varnelo_target(payload_unpack_child)
+  target_link_options(payload_unpack_child PRIVATE -mconsole)
+  target_link_libraries(payload_unpack_child PRIVATE varnelo_platform)
+  add_dependencies(payload_unpack_child payload_fixture_archives)
+  add_test(NAME payload_entry_flush_trace
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/payload/entry_flush_trace.sh
+                   $<TARGET_FILE:payload_unpack_child> ${_fx}/three_files.zip)
+  set_tests_properties(payload_entry_flush_trace PROPERTIES TIMEOUT 120)
+endif()
 
 # Presses the launch button in a process of its own, since the button ends the program.
 add_executable(payload_launch_child ${CMAKE_CURRENT_SOURCE_DIR}/payload/launch_child.cpp)

@@ -49,6 +49,9 @@ AT_CLOSE="540 18"
 PAGE_MARK=("" "132 $((PAGE_Y + 47)) 296 72" "441 $((PAGE_Y + 117)) 94 36" "8 $((PAGE_Y + 83)) 543 16"
   "164 $((PAGE_Y + 56)) 232 56")
 
+# The archive unit writes each file under its name followed by this until it is whole.
+UNPACKING_SUFFIX=.~unzip
+
 E2E_CASE=""
 E2E_DIR=""
 E2E_FAILED=0
@@ -56,6 +59,7 @@ E2E_OWN_XVFB=0
 SETUP_PID=""
 SETUP_WID=""
 E2E_PIDS=()
+SMALL_DRIVES=()
 
 log() { printf '[%s %s] %s\n' "$E2E_CASE" "$(date +%T.%3N)" "$*"; }
 
@@ -128,6 +132,11 @@ e2e_end() {
     "$VARNELO_WINESERVER" -w </dev/null >/dev/null 2>&1
   fi
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  local drive
+  for drive in "${SMALL_DRIVES[@]}"; do
+    wine_env_small_drive_release "${drive#* }" "${drive%% *}"
+    rmdir "${drive#* }" 2>/dev/null
+  done
   [ "$E2E_OWN_XVFB" = 1 ] && xvfb_stop
   if [ -n "$E2E_DIR" ]; then
     if [ "$status" != 0 ] && [ "${VARNELO_E2E_KEEP:-0}" = 1 ]; then
@@ -138,6 +147,15 @@ e2e_end() {
   fi
   [ "$status" = 0 ] && log "PASSED"
   exit "$status"
+}
+
+# A small drive for the case: a tmpfs of <size> (mount's size=) mapped as drive <letter>:,
+# unmounted when the case ends. SMALL_DRIVE is its Linux folder.
+small_drive() {  # small_drive <letter> <size>
+  SMALL_DRIVE=$E2E_BIN/e2e/drives/$E2E_CASE-$1
+  SMALL_DRIVES+=("$1 $SMALL_DRIVE")
+  wine_env_small_drive "$SMALL_DRIVE" "$1" "$2" || fail "cannot mount a small drive as $1:"
+  log "drive $1: is a tmpfs of $2"
 }
 
 # Windows path of a file under the prefix's drive C, or of any Linux path (drive Z).
@@ -239,6 +257,15 @@ find_setup_window() {
   look window Lorv 30000 >/dev/null || fail "the setup window 'Lorv' did not appear"
   SETUP_WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lorv$' | head -n 1)
   [ -n "$SETUP_WID" ] || fail "xdotool finds no window 'Lorv'"
+}
+
+# Starts the setup and goes on to the options page, as a user who wants to choose does.
+start_setup_on_options_page() {  # start_setup_on_options_page [start_setup arguments]
+  start_setup "$@"
+  find_setup_window
+  check "the welcome page shows" wait_page 1
+  click "$AT_CUSTOM_LABEL"
+  check "the options page shows" wait_page 2
 }
 
 click() {  # click "<x> <y>": a left click at a point of the setup window's client area

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive_paths.h"
 #include "platform/archive_unit.h"
 #include "setup/controls.h"
 #include "tests/payload/archive_listing.h"
@@ -129,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const test::ScratchFolder& s) {
                      test::WriteFile(s / "readme.txt", std::string(70000, 'x'));
                      test::WriteFile(s / "empty.txt", "not empty before");
+                   }},
+        // What an unpacking that was ended left under the entries' unpacking names.
+        FolderCase{"HoldingLeftoversOfAnEndedUnpacking", [](const test::ScratchFolder& s) { return s.path(); },
+                   [](const test::ScratchFolder& s) { return s.path(); },
+                   [](const test::ScratchFolder& s) {
+                     test::WriteFile(s / "readme.txt" + kUnpackingSuffix, std::string(70000, 'x'));
+                     CreateDirectoryA((s / "乗数").c_str(), nullptr);
+                     test::WriteFile(s / "乗数\\值.bin" + kUnpackingSuffix, "cut short");
                    }}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.label); });
 
@@ -299,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EarlyFailure>& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------------------------------
-// Failures at an entry: the entries before it stay, no event follows, the result is 0.
+// Failures at an entry: the entries before it stay, nothing of the failed entry is left, no
+// event follows, the result is 0.
 
 struct EntryFailure {
   const char* label;
@@ -380,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                        test::WriteFile(a, bytes);
                        return HANDLE{nullptr};
                      },
-                     {0}, {"readme.txt", "乗数", "乗数\\值.bin"}},
+                     {0}, {"readme.txt", "乗数"}},
         EntryFailure{"FolderEntryOverAFile", "folders.zip",
                      [](const test::ScratchFolder& s, Text&) {
                        CreateDirectoryA((s / "out").c_str(), nullptr);
@@ -396,5 +406,73 @@ INSTANTIATE_TEST_SUITE_P(
         EntryFailure{"RootedWithBackslash", "escape_backslash_rooted.zip", NoHandle, {0}, kFirstOnly},
         EntryFailure{"DriveColon", "escape_drive.zip", NoHandle, {0}, kFirstOnly}),
     [](const ::testing::TestParamInfo<EntryFailure>& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------------------------------
+// An entry that fails part-way over an earlier file of its name: that file stays byte for
+// byte, and nothing of the entry is left beside it.
+
+// A small drive that the test run maps into the prefix (scripts/test.sh).
+constexpr char kSmallDrive[] = "W:\\";
+constexpr ULONGLONG kSmallDriveMostBytes = 16ull << 20;
+
+struct PartWayFailure {
+  const char* label;
+  const char* archive;  // its second entry is "乗数/值.bin"
+  bool onSmallDrive;    // the folder lies there, on a disk that fills up inside that entry
+  void (*arrange)(const Text& earlierFile);
+};
+
+void PrintTo(const PartWayFailure& c, std::ostream* os) { *os << c.label; }
+
+// Fills the drive with one file until only `left` bytes stay free.
+bool FillDrive(const Text& filler, ULONGLONG left) {
+  ULARGE_INTEGER free;
+  if (!GetDiskFreeSpaceExA(kSmallDrive, &free, nullptr, nullptr) || free.QuadPart < left) return false;
+  return test::WriteFile(filler, std::string(static_cast<std::size_t>(free.QuadPart - left), 'f'));
+}
+
+class EntryFailingPartWay : public ::testing::TestWithParam<PartWayFailure> {};
+
+TEST_P(EntryFailingPartWay, LeavesTheEarlierFileAsItWas) {
+  const PartWayFailure& c = GetParam();
+  if (c.onSmallDrive) {
+    ULARGE_INTEGER total;
+    if (!GetDiskFreeSpaceExA(kSmallDrive, nullptr, &total, nullptr)) {
+      GTEST_SKIP() << "no drive W: in this prefix";
+    }
+    ASSERT_LE(total.QuadPart, kSmallDriveMostBytes) << "drive W: is no small drive";
+  }
+  test::ScratchFolder scratch("unzip", c.onSmallDrive ? Text(kSmallDrive) + "varnelo-tests" : "C:\\varnelo-tests");
+  const Text out = scratch / "out";
+  const Text earlierFile = out + "\\乗数\\值.bin";
+  const std::string earlier = "the earlier file of this name, " + std::string(5000, 'e');
+  ASSERT_TRUE(CreateFolderPath(ParentFolderOf(earlierFile)));
+  ASSERT_TRUE(test::WriteFile(earlierFile, earlier));
+  // Room for readme.txt and one piece of "乗数/值.bin", not for all of it.
+  if (c.onSmallDrive) {
+    ASSERT_TRUE(FillDrive(scratch / "filler", 4096 + 16384));
+  }
+  c.arrange(earlierFile);
+  RecordingWindow window({ProgressHandling::kRecordOnly});
+
+  EXPECT_EQ(Unzip(Fixture(c.archive), out), 0);
+
+  EXPECT_EQ(window.Events(), std::vector<int>{0});
+  EXPECT_TRUE(test::ReadFile(earlierFile) == earlier) << "the earlier file changed";
+  EXPECT_EQ(Tree(out), (std::vector<Text>{"readme.txt", "乗数", "乗数\\值.bin"}));
+}
+
+void ArrangeNothing(const Text&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryFailingPartWay,
+    ::testing::Values(PartWayFailure{"DataCut", "cut_data.zip", false, ArrangeNothing},
+                      PartWayFailure{"ChecksumWrong", "wrong_crc.zip", false, ArrangeNothing},
+                      PartWayFailure{"DiskFull", "three_files.zip", true, ArrangeNothing},
+                      PartWayFailure{"EarlierFileReadOnly", "three_files.zip", false,
+                                     [](const Text& earlierFile) {
+                                       SetFileAttributesA(earlierFile.c_str(), FILE_ATTRIBUTE_READONLY);
+                                     }}),
+    [](const ::testing::TestParamInfo<PartWayFailure>& info) { return std::string(info.param.label); });
 
 }  // namespace

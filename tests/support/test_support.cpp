@@ -19,10 +19,9 @@ namespace {
 std::atomic<int> g_scratchCounter{0};
 }
 
-ScratchFolder::ScratchFolder(const std::string& hint) {
-  CreateDirectoryA("C:\\varnelo-tests", nullptr);
-  path_ = "C:\\varnelo-tests\\" + hint + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-          std::to_string(g_scratchCounter++);
+ScratchFolder::ScratchFolder(const std::string& hint, const Text& root) {
+  CreateDirectoryA(root.c_str(), nullptr);
+  path_ = root + "\\" + hint + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(g_scratchCounter++);
   RemoveTree(path_);
   CreateDirectoryA(path_.c_str(), nullptr);
 }

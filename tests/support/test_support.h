@@ -11,10 +11,11 @@
 
 namespace test {
 
-// A fresh, empty folder under C:\varnelo-tests, removed with its content at the end.
+// A fresh, empty folder under C:\varnelo-tests (or another root), removed with its content
+// at the end.
 class ScratchFolder {
  public:
-  explicit ScratchFolder(const std::string& hint = "case");
+  explicit ScratchFolder(const std::string& hint = "case", const Text& root = "C:\\varnelo-tests");
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -1,7 +1,8 @@
 // varnelo_pack_zip: packs files into a ZIP archive for the setup program.
 //
 //   varnelo_pack_zip --out ARCHIVE [--date "YYYY-MM-DD HH:MM:SS"] [--copy-to DIR]
-//                    [--size BYTES] [--escaped-names] NAME=SOURCE...
+//                    [--size BYTES] [--escaped-names] [--cut-data NAME] [--wrong-crc NAME]
+//                    NAME=SOURCE...
 //
 // Every NAME=SOURCE becomes one deflated entry, in the order given. NAME is UTF-8 and is
 // stored as code-page-936 bytes without the UTF-8 flag; the archive gets no comment.
@@ -10,7 +11,10 @@
 // length is chosen so that the archive comes to --size bytes. --date gives every entry
 // the same stored time (otherwise each source file's modification time); --copy-to writes
 // each entry's content to DIR/NAME as well, after emptying DIR of files; --escaped-names
-// decodes %XX in names to raw bytes (for test archives with odd names).
+// decodes %XX in names to raw bytes (for test archives with odd names). --cut-data and
+// --wrong-crc damage the entry NAME for test archives: only the first half of its deflated
+// data is stored, or its headers hold a checksum that its data does not have; its headers
+// keep its whole size either way.
 #include <iconv.h>
 #include <sys/stat.h>
 #include <zip.h>
@@ -28,11 +32,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+enum class Damage { kNone, kCutData, kWrongCrc };
 
 struct Entry {
   std::string name;        // as given (UTF-8, escapes undecoded): the name under --copy-to
@@ -40,6 +47,7 @@ struct Entry {
   bool generated = false;
   std::string content;
   tm_zip date{};
+  Damage damage = Damage::kNone;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -128,12 +136,47 @@ std::string GeneratedData(std::size_t length) {
   return out;
 }
 
+// The content as raw deflate data, as an entry stores it.
+std::string Deflated(const std::string& content) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    Fail("cannot start deflate");
+  }
+  std::string out(deflateBound(&stream, static_cast<uLong>(content.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+  stream.avail_in = static_cast<uInt>(content.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) Fail("cannot deflate");
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A damaged entry is written as raw data, with the size and checksum given here.
+void AddDamaged(zipFile zf, const Entry& e, zip_fileinfo& info) {
+  if (zipOpenNewFileInZip2_64(zf, e.storedName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_BEST_COMPRESSION, 1, 0) != ZIP_OK) {
+    Fail("cannot add " + e.name);
+  }
+  std::string data = Deflated(e.content);
+  uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(e.content.data()), static_cast<uInt>(e.content.size()));
+  if (e.damage == Damage::kCutData) data.resize(data.size() / 2);
+  if (e.damage == Damage::kWrongCrc) crc ^= 0xFFFFFFFFul;
+  if (zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) != ZIP_OK) Fail("cannot write " + e.name);
+  if (zipCloseFileInZipRaw64(zf, e.content.size(), crc) != ZIP_OK) Fail("cannot finish " + e.name);
+}
+
 void Pack(const std::string& archive, const std::vector<Entry>& entries) {
   zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
   if (!zf) Fail("cannot create " + archive);
   for (const Entry& e : entries) {
     zip_fileinfo info{};
     info.tmz_date = e.date;
+    if (e.damage != Damage::kNone) {
+      AddDamaged(zf, e, info);
+      continue;
+    }
     if (zipOpenNewFileInZip64(zf, e.storedName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               Z_BEST_COMPRESSION, 0) != ZIP_OK) {
       Fail("cannot add " + e.name);
@@ -201,6 +244,7 @@ int main(int argc, char** argv) {
   bool escapedNames = false;
   std::vector<Entry> entries;
   std::optional<std::size_t> fill;
+  std::vector<std::pair<std::string, Damage>> damaged;
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -219,6 +263,8 @@ int main(int argc, char** argv) {
       size = std::strtoull(value().c_str(), nullptr, 10);
     } else if (arg == "--escaped-names") {
       escapedNames = true;
+    } else if (arg == "--cut-data" || arg == "--wrong-crc") {
+      damaged.emplace_back(value(), arg == "--cut-data" ? Damage::kCutData : Damage::kWrongCrc);
     } else {
       const std::size_t eq = arg.find('=');
       if (eq == std::string::npos || eq == 0) Fail("expected NAME=SOURCE, got " + arg);
@@ -242,6 +288,11 @@ int main(int argc, char** argv) {
   if (fill.has_value() != size.has_value()) Fail("@fill and --size go together");
   for (Entry& e : entries) {
     if (date) e.date = *date;
+  }
+  for (const auto& [name, damage] : damaged) {
+    auto e = std::find_if(entries.begin(), entries.end(), [&](const Entry& x) { return x.name == name; });
+    if (e == entries.end() || e->generated || e->content.empty()) Fail("no entry with data to damage: " + name);
+    e->damage = damage;
   }
 
   if (fill) {
