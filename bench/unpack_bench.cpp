@@ -90,6 +90,23 @@ size_t LargestEntry(const std::string& archive) {
   return largest;
 }
 
+// Puts what the earlier runs wrote into the folder on disk, so that no run waits for the
+// writing of another's files: a real install starts with nothing of its own pending.
+void SettleFolder(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    HANDLE file = CreateFileA((folder + "\\" + found.cFileName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    FlushFileBuffers(file);
+    CloseHandle(file);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+}
+
 template <typename F>
 double Seconds(F&& f, bool& ok) {
   const double start = bench::Now();
@@ -120,6 +137,11 @@ int main(int argc, char** argv) {
   auto memory = [&] { return InflateToMemory(archive, buffer); };
 
   bool ok = true;
+  auto timed = [&](auto& run) {
+    SettleFolder(unitFolder);
+    SettleFolder(bareFolder);
+    return Seconds(run, ok);
+  };
   // One run of each first, to warm the file cache.
   Seconds(unit, ok);
   Seconds(bare, ok);
@@ -133,19 +155,19 @@ int main(int argc, char** argv) {
     // Each run changes which goes first.
     switch (i % 3) {
       case 0:
-        unitTimes.push_back(Seconds(unit, ok));
-        bareTimes.push_back(Seconds(bare, ok));
-        memoryTimes.push_back(Seconds(memory, ok));
+        unitTimes.push_back(timed(unit));
+        bareTimes.push_back(timed(bare));
+        memoryTimes.push_back(timed(memory));
         break;
       case 1:
-        bareTimes.push_back(Seconds(bare, ok));
-        memoryTimes.push_back(Seconds(memory, ok));
-        unitTimes.push_back(Seconds(unit, ok));
+        bareTimes.push_back(timed(bare));
+        memoryTimes.push_back(timed(memory));
+        unitTimes.push_back(timed(unit));
         break;
       default:
-        memoryTimes.push_back(Seconds(memory, ok));
-        unitTimes.push_back(Seconds(unit, ok));
-        bareTimes.push_back(Seconds(bare, ok));
+        memoryTimes.push_back(timed(memory));
+        unitTimes.push_back(timed(unit));
+        bareTimes.push_back(timed(bare));
         break;
     }
   }
