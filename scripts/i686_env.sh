@@ -3,10 +3,14 @@
 # code, so a Debian chroot (made once, cached in <build>/i686-env/root) holds 64-bit Wine,
 # which runs natively, and 32-bit Wine, which runs under qemu-i386's user-mode emulation.
 #   i686_env_make       make the chroot if it is missing (needs root; about 2 minutes)
+#   i686_env_clear      end the processes that killed runs left behind, and with them
+#                       their mount namespaces (i686_env_up removes their binfmt entries)
 #   i686_env_up         register qemu-i386 for 32-bit programs and mount what Wine needs
 #                       into the chroot; call it in a mount namespace of the run's own
 #                       (unshare -m), so that no mount outlives the run
-#   i686_env_down       undo i686_env_up
+#   i686_env_down       end the run's other processes, then undo i686_env_up
+# A run is one session: VARNELO_I686_SESSION holds the pid of the shell that runs it, and
+# every process the run starts, Wine's in the chroot too, inherits it.
 # VARNELO_WINE64 and VARNELO_WINESERVER then name wrappers that run Wine in the chroot.
 # Everything in the chroot comes from Debian's packages, from the archive that this
 # machine's own apt sources name.
@@ -157,6 +161,60 @@ i686_make_in_namespace() {  # <dir> <codename> <mirror>
   echo "$I686_ENV_STAMP" >"$work/.varnelo-ready"
 }
 
+# ---- a run's processes -----------------------------------------------------------------
+
+I686_PIDS=()
+
+# I686_PIDS: the processes of the session <session> (but this shell), or with "killed" those
+# of sessions whose shell is gone; processes in the chroot that carry no session count as
+# both. Only builtins here: a helper process would find itself.
+i686_find_processes() {  # i686_find_processes <session>|killed
+  local want=$1 dir pid session entry env
+  I686_PIDS=()
+  for dir in /proc/[0-9]*; do
+    pid=${dir#/proc/}
+    [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
+    { mapfile -d '' -t env <"$dir/environ"; } 2>/dev/null || continue
+    session=""
+    for entry in "${env[@]}"; do
+      [[ $entry == VARNELO_I686_SESSION=* ]] && { session=${entry#*=}; break; }
+    done
+    if [ -z "$session" ]; then
+      [ "$dir/root" -ef "$VARNELO_I686_ROOT" ] || continue
+    elif [ "$want" = killed ]; then
+      kill -0 "$session" 2>/dev/null && continue
+    else
+      [ "$session" = "$want" ] || continue
+    fi
+    I686_PIDS+=("$pid")
+  done
+}
+
+# Asks each process once to end (SIGTERM: the cases and the test shells then stop their own
+# Wine processes), ends what is left after 5 s with SIGKILL, and returns once none is left.
+i686_stop_processes() {  # i686_stop_processes <session>|killed
+  local -A asked=()
+  local pid deadline=$((SECONDS + 5)) limit=$((SECONDS + 20))
+  while i686_find_processes "$1" && [ ${#I686_PIDS[@]} -gt 0 ]; do
+    if [ $SECONDS -ge $limit ]; then i686_log "still running: ${I686_PIDS[*]}"; return 1; fi
+    for pid in "${I686_PIDS[@]}"; do
+      if [ $SECONDS -ge $deadline ]; then
+        kill -KILL "$pid" 2>/dev/null || true
+      elif [ -z "${asked[$pid]:-}" ]; then
+        asked[$pid]=1
+        kill -TERM "$pid" 2>/dev/null || true
+      fi
+    done
+    sleep 0.2
+  done
+}
+
+# A killed run's processes hold its mount namespace and with it its mounts; once they are
+# gone, so is the namespace. (Its binfmt entry goes in i686_binfmt_register.)
+i686_env_clear() {
+  i686_stop_processes killed
+}
+
 # ---- a run -----------------------------------------------------------------------------
 
 i686_env_up() {
@@ -177,6 +235,8 @@ i686_env_up() {
 }
 
 i686_env_down() {
+  # Wine's processes use the mounts: they end first.
+  if [ -n "${VARNELO_I686_SESSION:-}" ]; then i686_stop_processes "$VARNELO_I686_SESSION" || true; fi
   i686_unmount_all
   i686_binfmt_unregister
 }

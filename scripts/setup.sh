@@ -29,6 +29,7 @@ packages=(
   wine wine64
   xvfb xdotool imagemagick x11-utils strace
   locales fonts-wqy-microhei
+  # The i686 step makes its environment with these on first use.
   mmdebstrap gcc-multilib
 )
 missing=()
@@ -59,6 +60,4 @@ if [ ! -f "$dest/contrib/minizip/unzip.c" ]; then
   tar -xf "$tarball" -C "$dest" --strip-components=1
   rm -rf "$work"
 fi
-# The environment that runs the i686 build (a chroot under the build folder), made once.
-$SUDO env "VARNELO_BUILD_DIR=${VARNELO_BUILD_DIR:-$root/build}" "$root/scripts/make_i686_env.sh"
 echo "setup: done"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds both targets and runs every test of the x86_64 build under
 # wine64 (and Xvfb), in a Wine prefix of its own under build/x86_64/test-env. Its case
-# "i686" runs the i686 step (scripts/test_i686.sh): `scripts/test.sh -L i686` runs only that.
+# "i686" runs the i686 step (scripts/test_i686.sh, which makes its environment on first
+# use): `scripts/test.sh -L i686` runs only that.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: the Wine test environment. Every run has its own WINEPREFIX and HOME under the
 # build folder, a code page of 936, CJK font replacements, and a warm wineserver.
 #   wine_env_prepare <dir>   boot (once) a prefix in <dir>/prefix with HOME <dir>/home;
@@ -75,18 +76,20 @@ xvfb_start() {
   if [ -n "${DISPLAY:-}" ] && [ "${VARNELO_XVFB:-0}" != 1 ]; then return 0; fi
   # Xvfb picks a free display itself and writes its number once it serves it: a run that
   # checked the lock files first and started Xvfb later could take another run's display.
-  local numfile n=""
+  local numfile n="" deadline=$((SECONDS + 30))
   numfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" </dev/null >/dev/null 2>&1 &
   VARNELO_XVFB_PID=$!
-  for _ in $(seq 100); do
-    n=$(head -n 1 "$numfile")
-    [ -n "$n" ] && [ "$(wc -l <"$numfile")" -ge 1 ] && break
-    kill -0 "$VARNELO_XVFB_PID" 2>/dev/null || break
-    n=""
+  while [ $SECONDS -lt $deadline ] && kill -0 "$VARNELO_XVFB_PID" 2>/dev/null; do
+    # Read once the line is complete: a number read while it is written would be cut short.
+    if [ "$(wc -l <"$numfile")" -ge 1 ]; then
+      n=$(head -n 1 "$numfile")
+      break
+    fi
     sleep 0.1
   done
   rm -f "$numfile"
+  [[ $n =~ ^[0-9]+$ ]] || n=""
   if [ -z "$n" ]; then
     xvfb_stop
     echo "xvfb_start: no display" >&2

@@ -172,6 +172,23 @@ win_path() {
 
 look() { wine_run "$E2E_BIN/e2e_look.exe" "$@"; }
 
+# e2e_look's wait for something that only the setup can show; it gives up as soon as the
+# setup process has ended, since a setup that crashed shows nothing more.
+look_at_setup() {  # look_at_setup <e2e_look arguments...>: its answer is dropped
+  "$VARNELO_WINE64" "$E2E_BIN/e2e_look.exe" "$@" </dev/null >/dev/null 2>&1 &
+  local looking=$!
+  while kill -0 "$looking" 2>/dev/null; do
+    if [ -n "$SETUP_PID" ] && ! kill -0 "$SETUP_PID" 2>/dev/null; then
+      kill "$looking" 2>/dev/null
+      wait "$looking"
+      log "the setup process has ended"
+      return 1
+    fi
+    sleep 0.1
+  done
+  wait "$looking"
+}
+
 window_shows() {  # window_shows <title> [timeout_ms]
   look window "$1" "${2:-0}" >/dev/null
 }
@@ -214,7 +231,7 @@ current_page() {
 AFTER_PAGE_CHANGE=0.8
 
 wait_page() {  # wait_page <page> [seconds]
-  if look control Lorv "${PAGE_MARK[$1]}" "$((${2:-20} * 1000))"; then
+  if look_at_setup control Lorv "${PAGE_MARK[$1]}" "$((${2:-20} * 1000))"; then
     sleep "$AFTER_PAGE_CHANGE"
     return 0
   fi
@@ -254,7 +271,7 @@ start_setup() {  # start_setup [VAR=value ...]: environment for the setup proces
 
 # Waits for the setup window and finds it with xdotool.
 find_setup_window() {
-  look window Lorv 30000 >/dev/null || fail "the setup window 'Lorv' did not appear"
+  look_at_setup window Lorv 30000 || fail "the setup window 'Lorv' did not appear"
   SETUP_WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Lorv$' | head -n 1)
   [ -n "$SETUP_WID" ] || fail "xdotool finds no window 'Lorv'"
 }
@@ -318,7 +335,7 @@ wait_setup_exit() {  # wait_setup_exit [seconds]
 
 # Waits for the message box, checks its text, takes its screenshot.
 expect_message() {  # expect_message <text> <screenshot name>
-  look window "$MSGBOX_TITLE" 20000 >/dev/null || fail "no message box '$MSGBOX_TITLE' (expected: $1)"
+  look_at_setup window "$MSGBOX_TITLE" 20000 || fail "no message box '$MSGBOX_TITLE' (expected: $1)"
   sleep 0.3
   local text
   text=$(look text "$MSGBOX_TITLE")
@@ -394,7 +411,8 @@ linux_path() {  # linux_path <C:\...>
   printf '%s' "$E2E_DIR/prefix/drive_c$p"
 }
 
-# The Uninstall entry complete for an install into the folder.
+# The quick install from the welcome page: the finish page, the product's files, the
+# Uninstall entry.
 quick_install_completes() {  # quick_install_completes <windows install folder>: on the welcome page
   click "$AT_QUICK_INSTALL"
   check "the finish page shows" wait_page 4 120
@@ -402,6 +420,7 @@ quick_install_completes() {  # quick_install_completes <windows install folder>:
   expect_registered "$1"
 }
 
+# The Uninstall entry complete for an install into the folder.
 expect_registered() {  # expect_registered <windows install folder>
   local folder=$1 exe size
   exe=$(linux_path "$folder")/$PRODUCT_EXE
