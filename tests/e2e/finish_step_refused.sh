@@ -8,9 +8,7 @@ e2e_begin finish_step_refused
 
 folder=$DEFAULT_FOLDER
 target=$(linux_path "$folder")
-mkdir -p "$target"
-head -c 102400 /dev/urandom >"$target/sql.db"
-records=$(sha256sum <"$target/sql.db")
+records=$(random_file "$target/sql.db" 102400)
 
 # Immutable even for root; undone before the case's folder goes.
 chattr +i "$DESKTOP_DIR" || fail "cannot make $DESKTOP_DIR unwritable"
@@ -26,7 +24,7 @@ check "no finish page behind the message" eval '[ "$(current_page)" != 4 ]'
 answer_message 1
 check "the welcome page shows again" wait_page 1
 check "the finish page never shows" eval '! wait_page 4 2'
-expect_eq "the user's sql.db is under its name, unchanged" "$records" "$(sha256sum <"$target/sql.db" 2>/dev/null)"
+expect_eq "the user's sql.db is under its name, unchanged" "$records" "$(checksum "$target/sql.db")"
 check "no baocun.db" test ! -e "$target/baocun.db"
 check "no desktop shortcut" test ! -e "$DESKTOP_DIR/$PRODUCT.lnk"
 click "$AT_CLOSE"

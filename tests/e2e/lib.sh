@@ -158,6 +158,14 @@ small_drive() {  # small_drive <letter> <size>
   log "drive $1: is a tmpfs of $2"
 }
 
+# A file of random bytes, its folder made when missing; prints its checksum.
+random_file() {  # random_file <path> <bytes>
+  mkdir -p "$(dirname "$1")"
+  head -c "$2" /dev/urandom >"$1" && checksum "$1"
+}
+
+checksum() { sha256sum <"$1" 2>/dev/null; }
+
 # Windows path of a file under the prefix's drive C, or of any Linux path (drive Z).
 win_path() {
   local p=$1 c=$E2E_DIR/prefix/drive_c

@@ -10,12 +10,9 @@ e2e_begin small_drive_full
 small_drive s 16M
 folder='S:\Varnelo'
 target=$SMALL_DRIVE/Varnelo
-mkdir -p "$target"
-head -c 4096 /dev/urandom >"$target/sql.db"
+user_db=$(random_file "$target/sql.db" 4096)
 cp "$PAYLOAD_FILES/config.ini" "$PAYLOAD_FILES/使用说明.txt" "$target/"
-head -c 6000 /dev/urandom >"$target/$PRODUCT_EXE"
-user_db=$(sha256sum <"$target/sql.db")
-earlier=$(sha256sum <"$target/$PRODUCT_EXE")
+earlier=$(random_file "$target/$PRODUCT_EXE" 6000)
 
 # Room, in pages, for the archive and for what the entries before the program add (the
 # payload's "sql.db" beside the one set aside, the voice data, the uninstaller), and two
@@ -40,8 +37,8 @@ click "$AT_CLOSE"
 wait_setup_exit 30
 expect_eq "exit code of the setup" 0 "$SETUP_EXIT"
 
-expect_eq "the earlier product program is byte for byte as it was" "$earlier" "$(sha256sum <"$target/$PRODUCT_EXE")"
-expect_eq "the user's sql.db is kept" "$user_db" "$(sha256sum <"$target/sql.db")"
+expect_eq "the earlier product program is byte for byte as it was" "$earlier" "$(checksum "$target/$PRODUCT_EXE")"
+expect_eq "the user's sql.db is kept" "$user_db" "$(checksum "$target/sql.db")"
 for name in voice.dat Uninstall.exe; do
   check "the entry before the program, $name, is written whole" cmp -s "$PAYLOAD_FILES/$name" "$target/$name"
 done

@@ -8,19 +8,16 @@ e2e_begin stale_set_aside
 
 folder=$DEFAULT_FOLDER
 target=$(linux_path "$folder")
-mkdir -p "$target"
-head -c 102400 /dev/urandom >"$target/sql.db"
-head -c 51200 /dev/urandom >"$target/baocun.db"
-current=$(sha256sum <"$target/sql.db")
-stale=$(sha256sum <"$target/baocun.db")
+current=$(random_file "$target/sql.db" 102400)
+stale=$(random_file "$target/baocun.db" 51200)
 
 start_setup
 find_setup_window
 check "the welcome page shows" wait_page 1
 click "$AT_QUICK_INSTALL"
 check "the finish page shows" wait_page 4 120
-expect_eq "the user's current sql.db is kept" "$current" "$(sha256sum <"$target/sql.db")"
-expect_eq "the earlier set-aside file is kept as baocun.1.db" "$stale" "$(sha256sum <"$target/baocun.1.db" 2>/dev/null)"
+expect_eq "the user's current sql.db is kept" "$current" "$(checksum "$target/sql.db")"
+expect_eq "the earlier set-aside file is kept as baocun.1.db" "$stale" "$(checksum "$target/baocun.1.db")"
 check "no baocun.db remains" test ! -e "$target/baocun.db"
 expect_product_files "$target"
 click "$AT_CLOSE"

@@ -9,9 +9,7 @@ e2e_begin unpack_killed
 
 folder=$DEFAULT_FOLDER
 target=$(linux_path "$folder")
-mkdir -p "$target"
-head -c 102400 /dev/urandom >"$target/sql.db"
-user_db=$(sha256sum <"$target/sql.db")
+user_db=$(random_file "$target/sql.db" 102400)
 # strace matches a write by the path of its file as the kernel names it: links resolved.
 real=$(readlink -f "$target")
 database_written() { [ -e "$target/sql.db$UNPACKING_SUFFIX" ] || [ -e "$target/sql.db" ]; }
@@ -51,7 +49,7 @@ check "the finish page shows" wait_page 4 120
 click "$AT_CLOSE"
 wait_setup_exit 30
 expect_eq "exit code of the second run" 0 "$SETUP_EXIT"
-expect_eq "the user's data is sql.db" "$user_db" "$(sha256sum <"$target/sql.db")"
+expect_eq "the user's data is sql.db" "$user_db" "$(checksum "$target/sql.db")"
 expect_product_files "$target"
 expect_eq "the folder holds the payload's names and nothing else" \
   "$(ls "$PAYLOAD_FILES" | sort)" "$(ls "$target" | sort)"
