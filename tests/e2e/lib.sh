@@ -198,7 +198,15 @@ look_at_setup() {  # look_at_setup <e2e_look arguments...>: its answer is droppe
 }
 
 window_shows() {  # window_shows <title> [timeout_ms]
-  look window "$1" "${2:-0}" >/dev/null
+  local status until=$((SECONDS + ${2:-0} / 1000))
+  # e2e_look has been seen to end at once, seldom, while the setup's own process ended; only
+  # its timeout counts as an answer.
+  while :; do
+    look window "$1" "${2:-0}" >/dev/null && return 0
+    status=$?
+    [ "$SECONDS" -lt "$until" ] || return 1
+    log "e2e_look ended early (status $status); looking again"
+  done
 }
 
 shot() {  # shot <name>: a screenshot of the whole screen
