@@ -65,16 +65,6 @@ bool GiveBackWithoutLoss(const InstallRecord& install) {
   return false;
 }
 
-void NoteHandedBack(InstallRecord& install) {
-  install.databaseSetAside = false;
-  for (auto it = install.renames.begin(); it != install.renames.end(); ++it) {
-    if (IsSetAsideRename(install, *it)) {
-      install.renames.erase(it);
-      break;
-    }
-  }
-}
-
 }  // namespace
 
 bool DatabaseNamesInTheWay(const Text& folder) {
@@ -84,8 +74,6 @@ bool DatabaseNamesInTheWay(const Text& folder) {
 }
 
 bool SetDatabaseAside(InstallRecord& install) {
-  install.databaseSetAside = false;
-  if (DatabaseNamesInTheWay(install.folder)) return false;
   const Text database = DatabasePath(install);
   const bool holdsData = Look(database) == Found::kFile;
   const Found setAside = Look(SetAsidePath(install));
@@ -114,12 +102,13 @@ bool SetDatabaseAside(InstallRecord& install) {
 bool HandDatabaseBack(InstallRecord& install) {
   if (!install.databaseSetAside) return true;
   if (!RenameFileReplacing(SetAsidePath(install), DatabasePath(install))) return false;
-  NoteHandedBack(install);
+  install.databaseSetAside = false;
   return true;
 }
 
 void UndoDatabaseMoves(InstallRecord& install) {
-  if (install.databaseSetAside && GiveBackWithoutLoss(install)) NoteHandedBack(install);
+  if (install.databaseSetAside && GiveBackWithoutLoss(install)) install.databaseSetAside = false;
+  // The set-aside rename is undone by the give-back, here or at the hand-back, or not at all.
   for (auto it = install.renames.rbegin(); it != install.renames.rend(); ++it) {
     if (!IsSetAsideRename(install, *it)) RenameFile(it->to, it->from);
   }

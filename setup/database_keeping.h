@@ -8,7 +8,8 @@
 #include "setup/install_record.h"
 
 // A folder named "sql.db", or a folder named "baocun.db" where the user's "sql.db" would be
-// set aside: the install cannot keep the user's data and must not start.
+// set aside: the install cannot keep the user's data and must not start. Checked before
+// anything is written; SetDatabaseAside relies on it.
 bool DatabaseNamesInTheWay(const Text& folder);
 
 // Keeps the folder's "sql.db" safe as "baocun.db", noting each rename in the record. A

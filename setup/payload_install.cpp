@@ -30,9 +30,9 @@ void ReportFailedInstall(std::int32_t startPage) {
 
 // Puts back what a failed install moved. What cannot be put back stays, for the next
 // install to find.
-void UndoFailedInstall(std::int32_t startPage) {
-  UndoDatabaseMoves(CurrentInstall());
-  RemoveFile(PayloadZipPath());
+void UndoFailedInstall(InstallRecord& install, std::int32_t startPage) {
+  UndoDatabaseMoves(install);
+  RemoveFile(install.archivePath);
   ReportFailedInstall(startPage);
 }
 
@@ -49,16 +49,16 @@ bool InstallPayload() {
   }
   CreateFolderPath(install.folder);
   WriteUnitProperty(ui::kCurrentPage, std::int32_t{ui::kProgressPage});
-  if (!WriteBytesToFile(PayloadZipPath(), {PayloadArchive()}) || !SetDatabaseAside(install)) {
-    UndoFailedInstall(startPage);
+  if (!WriteBytesToFile(install.archivePath, {PayloadArchive()}) || !SetDatabaseAside(install)) {
+    UndoFailedInstall(install, startPage);
     return false;
   }
-  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, PayloadZipPath(), install.folder,
+  if (UnzipToFolder(ui::kSetupWindow, ui::kArchiveUnit, install.archivePath, install.folder,
                     {texts::kDatabaseEntryName}) == 1 &&
       install.finishStepsDone) {
     return true;
   }
-  UndoFailedInstall(startPage);
+  UndoFailedInstall(install, startPage);
   return false;
 }
 
