@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/archive_unit.h"
 #include "platform/handles.h"
 #include "platform/property.h"
 #include "platform/shell_commands.h"
@@ -26,6 +27,7 @@ using payload_test::Button;
 using payload_test::Installer;
 using payload_test::MessageBoxWatcher;
 using payload_test::PayloadFile;
+using payload_test::PayloadFilesDir;
 
 constexpr char kRunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
@@ -337,6 +339,56 @@ void InstallDyingWhileDatabaseWritten(const Text& folder) {
       << "the install did not die while writing sql.db";
 }
 
+// The faults an install meets once its window is up, armed until this goes: the unpacked
+// database held at the hand-back, a finish step that cannot be done.
+class FaultAtTheEnd {
+ public:
+  FaultAtTheEnd(Fault fault, Installer& installer, const Text& database) {
+    if (fault == Fault::kDatabaseHeldAtEnd) held_.emplace(installer, database);
+    if (fault == Fault::kUninstallKeyRefused) refusingKey_.emplace(texts::kUninstallKeyPath);
+    if (fault == Fault::kAutorunRefused) refusingKey_.emplace(kRunKeyPath);
+    if (fault == Fault::kDesktopShortcutRefused || fault == Fault::kStartMenuRefused) shortcut_.emplace(fault);
+    if (const auto box = BoxOf(fault)) WriteUnitProperty(*box, std::int32_t{1});
+  }
+  ~FaultAtTheEnd() {
+    if (held_) {
+      EXPECT_TRUE(held_->held()) << "the database was not held at the hand-back";
+    }
+  }
+  FaultAtTheEnd(const FaultAtTheEnd&) = delete;
+  FaultAtTheEnd& operator=(const FaultAtTheEnd&) = delete;
+
+ private:
+  std::optional<DatabaseHeldAtTheEnd> held_;
+  std::optional<KeyRefusingWrites> refusingKey_;
+  std::optional<ShortcutBlocked> shortcut_;
+};
+
+// An earlier install's product files, less its database, with the product running from
+// them, so that its executable cannot be replaced.
+void RunEarlierInstall(const Text& folder, std::optional<payload_test::RunningProduct>& product) {
+  payload_test::CopyProductFiles(folder);
+  DeleteFileA((folder + "\\sql.db").c_str());
+  product.emplace(folder);
+}
+
+// Every file under a payload name is the payload's whole, and no unpacking file is left.
+void ExpectNoFileCutShort(const Text& folder) {
+  for (const Text& name : payload_test::FolderFileNames(folder)) {
+    const Text tail(kUnpackingSuffix);
+    EXPECT_FALSE(name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+        << name << " is left";
+  }
+  for (const Text& name : payload_test::FolderFileNames(PayloadFilesDir())) {
+    if (name == "sql.db") continue;
+    bool present = false;
+    const std::string bytes = test::ReadFile(folder + "\\" + name, &present);
+    if (present) {
+      EXPECT_TRUE(bytes == PayloadFile(name)) << name << " is not the payload's whole";
+    }
+  }
+}
+
 class DatabaseRoads : public ::testing::TestWithParam<Road> {};
 
 TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
@@ -348,9 +400,7 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
   }
   std::optional<payload_test::RunningProduct> product;
   if (road.fault == Fault::kProductRunning) {
-    payload_test::CopyProductFiles(folder.path());
-    DeleteFileA(folder.File("sql.db").c_str());
-    product.emplace(folder.path());
+    RunEarlierInstall(folder.path(), product);
     ASSERT_FALSE(HasFailure());
   }
   for (const auto& [name, content] : road.before) ASSERT_TRUE(Place(folder.File(name), content)) << name;
@@ -367,25 +417,14 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
     ASSERT_TRUE(static_cast<bool>(*unreadable));
   }
   Installer installer;
-  std::optional<DatabaseHeldAtTheEnd> database;
-  if (road.fault == Fault::kDatabaseHeldAtEnd) database.emplace(installer, folder.File("sql.db"));
-  std::optional<KeyRefusingWrites> refusingKey;
-  if (road.fault == Fault::kUninstallKeyRefused) refusingKey.emplace(texts::kUninstallKeyPath);
-  if (road.fault == Fault::kAutorunRefused) refusingKey.emplace(kRunKeyPath);
-  std::optional<ShortcutBlocked> shortcut;
-  if (road.fault == Fault::kDesktopShortcutRefused || road.fault == Fault::kStartMenuRefused) {
-    shortcut.emplace(road.fault);
-  }
-  if (const auto box = BoxOf(road.fault)) WriteUnitProperty(*box, std::int32_t{1});
+  std::optional<FaultAtTheEnd> atTheEnd;
+  atTheEnd.emplace(road.fault, installer, folder.File("sql.db"));
   ASSERT_FALSE(HasFailure());
   MessageBoxWatcher boxes;
 
   installer.Press(road.button, folder.path());
 
-  if (database) {
-    EXPECT_TRUE(database->held());
-    database.reset();
-  }
+  atTheEnd.reset();
   product.reset();
   unreadable.reset();
   if (road.succeeds) {
@@ -412,6 +451,7 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
     return;
   }
   EXPECT_EQ(DatabaseFiles(folder.path()), Expected(road.after));
+  ExpectNoFileCutShort(WithoutTrailingSeparator(folder.path()));
   if (road.succeeds) {
     EXPECT_TRUE(test::ReadFile(folder.File(texts::kProductExeName)) == PayloadFile(texts::kProductExeName));
   }
@@ -546,6 +586,58 @@ TEST(DatabaseRoads, TheNextInstallGivesBackWhatAFailedHandBackLeft) {
 
   EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), ui::kFinishPage);
   EXPECT_EQ(DatabaseFiles(folder), Expected({{"sql.db", "user's records"}}));
+}
+
+// A first install fails after it has moved database files; once the fault is gone, a second
+// one succeeds. After each, the user's data is "sql.db" or waits under a name the next run
+// hands back, no file is cut short, and the user is told the truth.
+TEST(DatabaseRoads, AFailedInstallThenAGoodOne) {
+  const struct {
+    const char* what;
+    Fault fault;
+    Files afterFirst;
+  } cases[] = {
+      // The stale file was kept aside and the user's set aside when the unpacking failed.
+      {"the product holds its executable", Fault::kProductRunning,
+       {{"sql.db", "current records"}, {"baocun.db", "stale records"}}},
+      // Nothing can be put back while the unpacked copy is held: the next run hands it back.
+      {"the unpacked database is held at the hand-back", Fault::kDatabaseHeldAtEnd,
+       {{"sql.db", kPayloadDb}, {"baocun.db", "current records"}, {"baocun.1.db", "stale records"}}},
+      {"the autorun value is refused after the hand-back", Fault::kAutorunRefused,
+       {{"sql.db", "current records"}, {"baocun.db", "stale records"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchFolder scratch("roads");
+    const Text folder = scratch.path();
+    {
+      std::optional<payload_test::RunningProduct> product;
+      if (c.fault == Fault::kProductRunning) RunEarlierInstall(folder, product);
+      ASSERT_TRUE(test::WriteFile(folder + "\\sql.db", "current records"));
+      ASSERT_TRUE(test::WriteFile(folder + "\\baocun.db", "stale records"));
+      Installer installer;
+      std::optional<FaultAtTheEnd> atTheEnd;
+      atTheEnd.emplace(c.fault, installer, folder + "\\sql.db");
+      ASSERT_FALSE(HasFailure());
+      MessageBoxWatcher boxes;
+      installer.Press(Button::kInstallNow, folder);
+      atTheEnd.reset();
+      payload_test::ExpectOneFailureMessage(boxes);
+      EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), ui::kOptionsPage);
+    }
+    EXPECT_EQ(DatabaseFiles(folder), Expected(c.afterFirst));
+    ExpectNoFileCutShort(folder);
+
+    Installer installer;
+    MessageBoxWatcher boxes;
+    installer.Press(Button::kInstallNow, folder);
+
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(ReadUnitInteger(ui::kCurrentPage), ui::kFinishPage);
+    EXPECT_EQ(DatabaseFiles(folder), Expected({{"sql.db", "current records"}, {"baocun.1.db", "stale records"}}));
+    ExpectNoFileCutShort(folder);
+    EXPECT_TRUE(test::ReadFile(folder + "\\" + texts::kProductExeName) == PayloadFile(texts::kProductExeName));
+  }
 }
 
 }  // namespace
