@@ -25,7 +25,6 @@ namespace {
 
 using payload_test::Button;
 using payload_test::Installer;
-using payload_test::MessageBoxWatcher;
 using payload_test::PayloadFile;
 using payload_test::PayloadFilesDir;
 
@@ -420,7 +419,7 @@ TEST_P(DatabaseRoads, TheUsersDatabaseIsNeverLost) {
   std::optional<FaultAtTheEnd> atTheEnd;
   atTheEnd.emplace(road.fault, installer, folder.File("sql.db"));
   ASSERT_FALSE(HasFailure());
-  MessageBoxWatcher boxes;
+  test::MessageBoxAnswerer boxes;
 
   installer.Press(road.button, folder.path());
 
@@ -574,7 +573,7 @@ TEST(DatabaseRoads, TheNextInstallGivesBackWhatAFailedHandBackLeft) {
   {
     Installer installer;
     DatabaseHeldAtTheEnd database(installer, folder + "\\sql.db");
-    MessageBoxWatcher boxes;
+    test::MessageBoxAnswerer boxes;
     installer.Press(Button::kQuickInstall, folder);
     ASSERT_TRUE(database.held());
     payload_test::ExpectOneFailureMessage(boxes);
@@ -619,7 +618,7 @@ TEST(DatabaseRoads, AFailedInstallThenAGoodOne) {
       std::optional<FaultAtTheEnd> atTheEnd;
       atTheEnd.emplace(c.fault, installer, folder + "\\sql.db");
       ASSERT_FALSE(HasFailure());
-      MessageBoxWatcher boxes;
+      test::MessageBoxAnswerer boxes;
       installer.Press(Button::kInstallNow, folder);
       atTheEnd.reset();
       payload_test::ExpectOneFailureMessage(boxes);
@@ -629,7 +628,7 @@ TEST(DatabaseRoads, AFailedInstallThenAGoodOne) {
     ExpectNoFileCutShort(folder);
 
     Installer installer;
-    MessageBoxWatcher boxes;
+    test::MessageBoxAnswerer boxes;
     installer.Press(Button::kInstallNow, folder);
 
     EXPECT_TRUE(boxes.Seen().empty());

@@ -72,7 +72,7 @@ void Installer::Press(Button button, const Text& folder) {
   window.Click(button == Button::kQuickInstall ? kQuickInstallButton : kInstallNowButton);
 }
 
-void ExpectOneFailureMessage(MessageBoxWatcher& boxes) {
+void ExpectOneFailureMessage(test::MessageBoxAnswerer& boxes) {
   const auto seen = boxes.Seen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].text, texts::kInstallFailedMessage);

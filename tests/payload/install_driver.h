@@ -63,10 +63,7 @@ class Installer {
   RecordingWindow window;
 };
 
-// Answers the message boxes of this process titled "信息：" with OK.
-using MessageBoxWatcher = test::MessageBoxAnswerer;
-
 // Exactly one box was shown: the install's failure message with the error icon.
-void ExpectOneFailureMessage(MessageBoxWatcher& boxes);
+void ExpectOneFailureMessage(test::MessageBoxAnswerer& boxes);
 
 }  // namespace payload_test

@@ -29,7 +29,6 @@ using payload_test::ExpectOneFailureMessage;
 using payload_test::FolderFileNames;
 using payload_test::Installer;
 using payload_test::kSixEntriesDone;
-using payload_test::MessageBoxWatcher;
 using payload_test::PayloadBytes;
 using payload_test::PayloadFile;
 using payload_test::PayloadFilesDir;
@@ -169,7 +168,7 @@ TEST_P(InstallWithoutAFolder, ReportsTheFailureAndLeavesNothing) {
   ASSERT_TRUE(test::WriteFile(scratch / "afile", "a file"));
   const Text folder = c.emptyText ? Text() : scratch / "afile\\Varnelo收款播报";
   Installer installer;
-  MessageBoxWatcher boxes;
+  test::MessageBoxAnswerer boxes;
 
   installer.Press(c.button, folder);
 
@@ -205,7 +204,7 @@ TEST_P(InstallOverARunningCopy, ReportsTheFailureAndGivesTheDatabaseBack) {
   Installer installer;
   const payload_test::RunningProduct product(folder);
   ASSERT_FALSE(HasFailure());
-  MessageBoxWatcher boxes;
+  test::MessageBoxAnswerer boxes;
 
   installer.Press(button, folder);
 
@@ -232,7 +231,7 @@ TEST(PayloadInstall, UnpackingWithoutFinishStepsIsAFailure) {
   const Text folder = scratch.path();
   test::WriteFile(folder + "\\sql.db", "user's records");
   Installer installer(payload_test::WindowOptions{payload_test::ProgressHandling::kRecordOnly});
-  MessageBoxWatcher boxes;
+  test::MessageBoxAnswerer boxes;
 
   installer.Press(Button::kQuickInstall, folder);
 
